@@ -1,0 +1,45 @@
+#pragma once
+// Keyed listeners: a listener is added under a name (the handler's name), adding
+// the same name again for the same type does nothing, and removal is by name.
+// Dispatch works on a snapshot, so a handler may add or remove any listener,
+// itself included, or leave the screen.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/events/Event.h"
+
+namespace rt {
+
+class EventDispatcher {
+public:
+    using Handler = std::function<void(Event&)>;
+
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+    virtual ~EventDispatcher();
+
+    // Returns false when a listener of that name was already there.
+    bool addListener(const std::string& type, const std::string& name, Handler handler);
+    void removeListener(const std::string& type, const std::string& name);
+    void removeAllListeners();
+    bool hasListener(const std::string& type) const;
+    bool hasListener(const std::string& type, const std::string& name) const;
+
+    // Runs this object's listeners of the event's type; sets currentTarget,
+    // and target when the event has none yet.
+    void dispatch(Event& event);
+
+private:
+    struct Entry {
+        std::string type;
+        std::string name;
+        Handler handler;
+        bool removed = false;
+    };
+    std::vector<std::shared_ptr<Entry>> m_entries;
+};
+
+}  // namespace rt
