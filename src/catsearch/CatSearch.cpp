@@ -1,0 +1,15 @@
+#include "catsearch/CatSearch.h"
+
+#include "shell/MainController.h"
+#include "shell/Wiring.h"
+
+namespace hc {
+
+void CatSearch::checkScene(rt::Node& root) { root.at("naz"); }
+
+void CatSearch::setupCatSearch() {
+    wire(m_mc.screen().at("naz"), "placeholderBack", [this] { m_mc.showScreen(ScreenId::Menu); });
+    m_mc.setBackHandler([this] { m_mc.showScreen(ScreenId::Menu); });
+}
+
+}  // namespace hc

@@ -1,0 +1,53 @@
+#include "runtime/Runtime.h"
+
+#include "runtime/gfx/Raster.h"
+
+namespace rt {
+
+Runtime::Runtime(std::filesystem::path assetsDir, double startMs)
+    : m_assets(assetsDir), m_now(startMs), m_lastFrame(startMs), m_stage(StageWidth, StageHeight),
+      m_scheduler(startMs), m_tweens([this] { return m_now; }), m_scenes(assetsDir), m_renderer(assetsDir / "art") {}
+
+void Runtime::addFrameWork(std::function<void(double)> work) { m_work.push_back(std::move(work)); }
+
+void Runtime::frame(double nowMs) {
+    m_now = nowMs;
+    m_lastFrame = nowMs;
+    m_stage.runFrame();
+    m_scheduler.advance(nowMs);
+    m_now = nowMs;
+    m_tweens.update();
+    for (size_t i = 0; i < m_work.size(); ++i) m_work[i](nowMs);
+    m_stage.sweep();
+}
+
+void Runtime::timersOnly(double nowMs) {
+    m_scheduler.advance(nowMs);
+    m_now = nowMs;
+    m_stage.sweep();
+}
+
+void Runtime::advanceTo(double untilMs) {
+    const double period = framePeriodMs();
+    for (;;) {
+        double nextFrame = m_lastFrame + period;
+        double nextTimer = m_scheduler.nextDue();
+        if (nextTimer >= 0 && nextTimer < nextFrame && nextTimer <= untilMs) {
+            m_now = nextTimer;
+            timersOnly(nextTimer);
+            continue;
+        }
+        if (nextFrame > untilMs) break;
+        frame(nextFrame);
+    }
+    // Input that comes after this step starts its timers from the same time.
+    m_scheduler.advance(untilMs);
+    m_now = untilMs;
+}
+
+void Runtime::draw(Bitmap& target) {
+    target.fill(Color{0, 0, 0, 255});
+    m_renderer.draw(m_stage, target, Matrix());
+}
+
+}  // namespace rt

@@ -1,0 +1,61 @@
+#pragma once
+// The display runtime of one run: the stage, the clock, timers, tweens, the
+// scene library and the renderer, and the fixed order of one frame.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/scene/Renderer.h"
+#include "runtime/scene/SceneLibrary.h"
+#include "runtime/scene/Stage.h"
+#include "runtime/time/Timer.h"
+#include "runtime/time/Tween.h"
+
+namespace rt {
+
+class Runtime {
+public:
+    static constexpr int StageWidth = 960;
+    static constexpr int StageHeight = 540;
+
+    explicit Runtime(std::filesystem::path assetsDir, double startMs = 0);
+
+    Stage& stage() { return m_stage; }
+    Scheduler& scheduler() { return m_scheduler; }
+    TweenManager& tweens() { return m_tweens; }
+    SceneLibrary& scenes() { return m_scenes; }
+    Renderer& renderer() { return m_renderer; }
+    double now() const { return m_now; }
+    double framePeriodMs() const { return 1000.0 / m_scenes.frameRate(); }
+
+    // Work the frame does after timers and tweens: network polls, extension
+    // events, service updates. Each runs once per frame, in the order added.
+    void addFrameWork(std::function<void(double nowMs)> work);
+
+    // One frame at `nowMs`: timelines and per-frame listeners, timers due,
+    // tweens, frame work, then the removal sweep. Input is dispatched by the
+    // backend before this, drawing after it.
+    void frame(double nowMs);
+    // Fires the timers due by `nowMs` without a display frame (the virtual
+    // clock lands exactly on each due time between frames).
+    void timersOnly(double nowMs);
+    // Steps the virtual clock to `untilMs`: frames at the frame rate and
+    // every timer at its exact due time.
+    void advanceTo(double untilMs);
+
+    void draw(Bitmap& target);
+
+private:
+    std::filesystem::path m_assets;
+    double m_now;
+    double m_lastFrame;
+    Stage m_stage;
+    Scheduler m_scheduler;
+    TweenManager m_tweens;
+    SceneLibrary m_scenes;
+    Renderer m_renderer;
+    std::vector<std::function<void(double)>> m_work;
+};
+
+}  // namespace rt

@@ -1,0 +1,131 @@
+#include "runtime/backend/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/Log.h"
+#include "runtime/sound/Synth.h"
+#include "runtime/sound/Tune.h"
+
+namespace rt::sdl {
+namespace {
+constexpr int kFirstChannels = 16;
+constexpr int kMaxChannels = 64;
+}  // namespace
+
+SdlAudio::SdlAudio(std::filesystem::path assetsDir) : m_assetsDir(std::move(assetsDir)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logLine(std::string("sound: no audio (") + SDL_GetError() + "); the game plays silent");
+        return;
+    }
+    m_sdlAudio = true;
+    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logLine(std::string("sound: no audio device (") + Mix_GetError() + "); the game plays silent");
+        return;
+    }
+    m_open = true;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    m_frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    m_bytesPerMs = frequency * m_frameBytes / 1000;
+    m_owner.assign(Mix_AllocateChannels(kFirstChannels), 0);
+}
+
+SdlAudio::~SdlAudio() {
+    if (m_open) {
+        Mix_HaltChannel(-1);
+        // Views first: they borrow the samples of the whole chunks.
+        for (auto& [key, chunk] : m_offsetChunks) Mix_FreeChunk(chunk);
+        for (auto& [key, chunk] : m_chunks)
+            if (chunk) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+    }
+    if (m_sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudio::mixerVolume() const { return static_cast<int>(std::lround(m_volume * MIX_MAX_VOLUME)); }
+
+Mix_Chunk* SdlAudio::loadChunk(const std::string& name) {
+    auto cached = m_chunks.find(name);
+    if (cached != m_chunks.end()) return cached->second;
+    Mix_Chunk* chunk = nullptr;
+    if (auto tune = loadTune(tuneFile(m_assetsDir, name))) {
+        // The mixer converts the WAV to the device's format as it loads it.
+        std::vector<uint8_t> wav = encodeWav(synthesize(*tune));
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!chunk) logLine("sound: the mixer refused '" + name + "': " + Mix_GetError());
+    }
+    m_chunks[name] = chunk;
+    return chunk;
+}
+
+Mix_Chunk* SdlAudio::chunkFor(const std::string& name, double startMs) {
+    Mix_Chunk* whole = loadChunk(name);
+    if (!whole || startMs <= 0) return whole;
+    // Flash plays every loop from the start position, so a view that begins
+    // there and is looped as a whole does just that.
+    Uint32 offset = static_cast<Uint32>(std::min<double>(startMs * m_bytesPerMs, whole->alen));
+    offset -= offset % m_frameBytes;
+    if (offset >= whole->alen) return nullptr;
+    std::string key = name + "@" + std::to_string(offset);
+    auto it = m_offsetChunks.find(key);
+    if (it != m_offsetChunks.end()) return it->second;
+    Mix_Chunk* view = Mix_QuickLoad_RAW(whole->abuf + offset, whole->alen - offset);
+    if (view) m_offsetChunks[key] = view;
+    return view;
+}
+
+int SdlAudio::play(const std::string& name, double startMs, int loops) {
+    std::filesystem::path file = tuneFile(m_assetsDir, name);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+        logLine("sound: no tune for '" + name + "' in " + (m_assetsDir / "sounds").string());
+        return 0;
+    }
+    if (!std::isfinite(startMs) || startMs < 0) startMs = 0;
+    // Without a device the game still gets its channels and never notices.
+    if (!m_open) return m_nextId++;
+
+    Mix_Chunk* chunk = chunkFor(name, startMs);
+    if (!chunk) return 0;
+    int extra = std::max(loops, 1) - 1;
+    int mixer = Mix_PlayChannel(-1, chunk, extra);
+    if (mixer < 0 && static_cast<int>(m_owner.size()) < kMaxChannels) {
+        m_owner.resize(Mix_AllocateChannels(std::min<int>(m_owner.size() * 2, kMaxChannels)), 0);
+        mixer = Mix_PlayChannel(-1, chunk, extra);
+    }
+    if (mixer < 0 || mixer >= static_cast<int>(m_owner.size())) {
+        logLine("sound: no free channel for '" + name + "'");
+        return 0;
+    }
+    Mix_Volume(mixer, mixerVolume());
+    int id = m_nextId++;
+    // The mixer channel now belongs to this id; an older id on it is finished.
+    if (m_owner[mixer] != 0) m_channels.erase(m_owner[mixer]);
+    m_owner[mixer] = id;
+    m_channels[id] = mixer;
+    return id;
+}
+
+void SdlAudio::stop(int channel) {
+    auto it = m_channels.find(channel);
+    if (it == m_channels.end()) return;
+    int mixer = it->second;
+    m_channels.erase(it);
+    if (m_owner[mixer] == channel) {
+        m_owner[mixer] = 0;
+        if (Mix_Playing(mixer)) Mix_HaltChannel(mixer);
+    }
+}
+
+void SdlAudio::setVolume(double v) {
+    if (std::isnan(v)) return;
+    m_volume = std::clamp(v, 0.0, 1.0);
+    if (m_open) Mix_Volume(-1, mixerVolume());
+}
+
+}  // namespace rt::sdl

@@ -1,0 +1,50 @@
+#pragma once
+// The desktop's and phone's audio on SDL_mixer: each tune is synthesised once, on
+// first use, into a cached chunk. Without an audio device it plays nothing but
+// still hands out channels, so the game runs the same.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/sound/Audio.h"
+
+struct Mix_Chunk;
+
+namespace rt::sdl {
+
+class SdlAudio : public Audio {
+public:
+    // Tunes are read from <assetsDir>/sounds/<name>.json.
+    explicit SdlAudio(std::filesystem::path assetsDir);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    int play(const std::string& name, double startMs, int loops) override;
+    void stop(int channel) override;
+    void setVolume(double v) override;
+    double volume() const override { return m_volume; }
+
+    bool hasDevice() const { return m_open; }
+
+private:
+    // The chunk of a tune from `startMs` on; null when the tune cannot play.
+    Mix_Chunk* chunkFor(const std::string& name, double startMs);
+    Mix_Chunk* loadChunk(const std::string& name);
+    int mixerVolume() const;
+
+    std::filesystem::path m_assetsDir;
+    bool m_sdlAudio = false;  // we started SDL's audio subsystem and must quit it
+    bool m_open = false;
+    int m_bytesPerMs = 0;      // of the device's format, for start offsets
+    int m_frameBytes = 0;
+    double m_volume = 1;
+    int m_nextId = 1;
+    std::map<std::string, Mix_Chunk*> m_chunks;      // null: known unplayable, not tried again
+    std::map<std::string, Mix_Chunk*> m_offsetChunks;  // views into m_chunks' samples
+    std::map<int, int> m_channels;                     // our channel id -> mixer channel
+    std::vector<int> m_owner;                          // mixer channel -> the id that last started it
+};
+
+}  // namespace rt::sdl

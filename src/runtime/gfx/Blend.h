@@ -1,0 +1,162 @@
+#pragma once
+// Internal to the gfx layer: straight-alpha source-over on one RGBA8 pixel, and the
+// clip arithmetic that every drawing routine shares.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "runtime/gfx/Raster.h"
+
+namespace rt::gfxdetail {
+
+// The opacity parameter as 0..255; >= 1 is full, NaN and <= 0 draw nothing.
+inline int alphaParam255(double alpha) {
+    if (!(alpha > 0)) return 0;
+    if (alpha >= 1) return 255;
+    return int(std::lround(alpha * 255.0));
+}
+
+// x / 255 rounded to nearest, for x in 0..65535; the same as (x + 127) / 255 but
+// plain shifts, which the compiler can vectorise.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// Source alpha after the opacity parameter, rounded to 0..255.
+inline int scaleAlpha(int a, int alpha255) { return int(div255(uint32_t(a * alpha255))); }
+
+// outA = sA + dA(1-sA); outRGB = (sRGB*sA + dRGB*dA*(1-sA)) / outA, all in 0..255.
+// A transparent target simply takes the source colour: its own colour has no weight.
+inline void blendOver(uint8_t* d, uint8_t sr, uint8_t sg, uint8_t sb, int sa) {
+    if (sa <= 0) return;
+    int da = d[3];
+    if (sa >= 255 || da == 0) {
+        d[0] = sr;
+        d[1] = sg;
+        d[2] = sb;
+        d[3] = uint8_t(std::min(sa, 255));
+        return;
+    }
+    int inv = 255 - sa;
+    if (da == 255) {
+        d[0] = uint8_t(div255(sr * sa + d[0] * inv));
+        d[1] = uint8_t(div255(sg * sa + d[1] * inv));
+        d[2] = uint8_t(div255(sb * sa + d[2] * inv));
+        return;
+    }
+    // Scaled by 255: outA255 = sa*255 + da*(255-sa), in 1..65025.
+    int ws = sa * 255, wd = da * inv, outA = ws + wd, half = outA / 2;
+    d[0] = uint8_t((sr * ws + d[0] * wd + half) / outA);
+    d[1] = uint8_t((sg * ws + d[1] * wd + half) / outA);
+    d[2] = uint8_t((sb * ws + d[2] * wd + half) / outA);
+    d[3] = uint8_t(div255(uint32_t(outA)));
+}
+
+// True when all n pixels are opaque.
+inline bool rowOpaque(const uint8_t* p, int n) {
+    uint8_t all = 255;
+    for (int i = 0; i < n; ++i) all &= p[i * 4 + 3];
+    return all == 255;
+}
+
+// Whole pixels as one 32-bit word, two channels at a time in 16-bit lanes: the
+// channel order in the word depends on the machine, the arithmetic does not.
+inline uint32_t loadPixel(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void storePixel(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+constexpr uint32_t kAlphaBits = kLittleEndian ? 0xFF000000u : 0x000000FFu;
+constexpr int kAlphaShift = kLittleEndian ? 24 : 0;
+constexpr uint32_t kLanes = 0x00FF00FFu;
+
+// div255 in both lanes at once; a lane holds at most 255 * 255.
+inline uint32_t div255Lanes(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+// Source word s over an opaque target word d with source alpha sa; exactly blendOver.
+inline uint32_t mixOntoOpaque(uint32_t s, uint32_t d, uint32_t sa) {
+    const uint32_t inv = 255 - sa;
+    const uint32_t lo = div255Lanes((s & kLanes) * sa + (d & kLanes) * inv);
+    const uint32_t hi = div255Lanes(((s >> 8) & kLanes) * sa + ((d >> 8) & kLanes) * inv);
+    return lo | (hi << 8) | kAlphaBits;
+}
+
+#if defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)
+#define HC_GFX_VECTOR 1
+// Two pixels as eight 16-bit lanes; the compiler maps this onto SSE2 or NEON.
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+
+inline Lanes8 div255Vec(Lanes8 x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// Two source pixels over two opaque target pixels, each channel as blendOver has it.
+inline void mixTwoOntoOpaque(uint8_t* d, const uint8_t* s, uint16_t alpha255) {
+    Bytes8 sb, db;
+    std::memcpy(&sb, s, 8);
+    std::memcpy(&db, d, 8);
+    const Lanes8 sv = __builtin_convertvector(sb, Lanes8), dv = __builtin_convertvector(db, Lanes8);
+    const Lanes8 sa = div255Vec(__builtin_shufflevector(sv, sv, 3, 3, 3, 3, 7, 7, 7, 7) * alpha255);
+    const Lanes8 keepAlpha = {0, 0, 0, 255, 0, 0, 0, 255};
+    const Lanes8 out = div255Vec(sv * sa + dv * (255 - sa)) | keepAlpha;
+    const Bytes8 ob = __builtin_convertvector(out, Bytes8);
+    std::memcpy(d, &ob, 8);
+}
+#endif
+
+// blendOver for a run whose target is known opaque (the usual case: drawing onto the
+// stage), several pixels at a time; the pixels are exactly blendOver's.
+inline void blendRowOntoOpaque(uint8_t* d, const uint8_t* s, int n, int alpha255) {
+    int i = 0;
+#ifdef HC_GFX_VECTOR
+    for (; i + 2 <= n; i += 2) mixTwoOntoOpaque(d + i * 4, s + i * 4, uint16_t(alpha255));
+#endif
+    for (; i < n; ++i) {
+        const uint32_t sv = loadPixel(s + i * 4);
+        const uint32_t sa = div255(((sv >> kAlphaShift) & 255) * uint32_t(alpha255));
+        if (sa == 0) continue;
+        storePixel(d + i * 4, sa == 255 ? sv : mixOntoOpaque(sv, loadPixel(d + i * 4), sa));
+    }
+}
+
+// The same with one colour (alpha ignored) and one alpha for the whole run.
+inline void blendColorOntoOpaque(uint8_t* d, int n, const uint8_t (&px)[4], int sa) {
+    const uint32_t sv = loadPixel(px) | kAlphaBits;
+    for (int i = 0; i < n; ++i) storePixel(d + i * 4, mixOntoOpaque(sv, loadPixel(d + i * 4), uint32_t(sa)));
+}
+
+inline void fillRowColor(uint8_t* d, int n, const uint8_t (&px)[4]) {
+    const uint32_t v = loadPixel(px);
+    for (int i = 0; i < n; ++i) storePixel(d + i * 4, v);
+}
+
+// The target's rectangle that may be written: the bitmap meet the clip.
+inline ClipRect effectiveClip(const Bitmap& dst, const ClipRect* clip) {
+    ClipRect r{0, 0, dst.width(), dst.height()};
+    if (clip) {
+        r.x0 = std::max(r.x0, clip->x0);
+        r.y0 = std::max(r.y0, clip->y0);
+        r.x1 = std::min(r.x1, clip->x1);
+        r.y1 = std::min(r.y1, clip->y1);
+    }
+    return r;
+}
+
+// A double pixel bound made safe to turn into an int (huge scales, NaN).
+inline int clampToInt(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v > hi) return hi;
+    return int(v);
+}
+
+}  // namespace rt::gfxdetail

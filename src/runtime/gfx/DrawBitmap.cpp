@@ -1,0 +1,202 @@
+#include <cmath>
+#include <cstring>
+
+#include "runtime/gfx/Blend.h"
+#include "runtime/gfx/Raster.h"
+
+namespace rt {
+using namespace gfxdetail;
+
+namespace {
+
+// Pixels are tested in runs this long: a run that is all opaque is copied in one
+// go, one that is all transparent skipped, anything else blended pixel by pixel.
+constexpr int kRun = 16;
+
+void alphaRange(const uint8_t* s, int n, uint8_t& all, uint8_t& any) {
+    uint8_t andA = 255, orA = 0;
+    for (int i = 0; i < n; ++i) {
+        andA &= s[i * 4 + 3];
+        orA |= s[i * 4 + 3];
+    }
+    all = andA;
+    any = orA;
+}
+
+void overRowOpaqueParam(uint8_t* d, const uint8_t* s, int n) {
+    uint8_t all, any;
+    alphaRange(s, n, all, any);
+    if (all == 255) {
+        std::memcpy(d, s, size_t(n) * 4);
+        return;
+    }
+    if (any == 0) return;
+    for (int start = 0; start < n; start += kRun) {
+        int len = std::min(kRun, n - start);
+        const uint8_t* sp = s + start * 4;
+        uint8_t* dp = d + start * 4;
+        alphaRange(sp, len, all, any);
+        if (all == 255) {
+            std::memcpy(dp, sp, size_t(len) * 4);
+        } else if (any == 0) {
+        } else if (rowOpaque(dp, len)) {
+            blendRowOntoOpaque(dp, sp, len, 255);
+        } else {
+            for (int i = 0; i < len; ++i)
+                blendOver(dp + i * 4, sp[i * 4], sp[i * 4 + 1], sp[i * 4 + 2], sp[i * 4 + 3]);
+        }
+    }
+}
+
+void overRowWithParam(uint8_t* d, const uint8_t* s, int n, int alpha255) {
+    if (rowOpaque(d, n)) {
+        blendRowOntoOpaque(d, s, n, alpha255);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* sp = s + i * 4;
+        if (sp[3] == 0) continue;
+        blendOver(d + i * 4, sp[0], sp[1], sp[2], scaleAlpha(sp[3], alpha255));
+    }
+}
+
+bool nearWhole(double v) { return std::fabs(v) < 1e9 && std::fabs(v - std::nearbyint(v)) < 1e-6; }
+
+bool isWholeTranslation(const Matrix& m) {
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && nearWhole(m.tx) && nearWhole(m.ty);
+}
+
+void drawTranslated(Bitmap& dst, const Bitmap& src, int ox, int oy, int alpha255, const ClipRect& r) {
+    int x0 = std::max(r.x0, ox), x1 = std::min<long long>(r.x1, (long long)ox + src.width());
+    int y0 = std::max(r.y0, oy), y1 = std::min<long long>(r.y1, (long long)oy + src.height());
+    if (x0 >= x1 || y0 >= y1) return;
+    int n = x1 - x0;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* s = src.row(y - oy) + size_t(x0 - ox) * 4;
+        uint8_t* d = dst.row(y) + size_t(x0) * 4;
+        if (alpha255 == 255)
+            overRowOpaqueParam(d, s, n);
+        else
+            overRowWithParam(d, s, n, alpha255);
+    }
+}
+
+// The columns [x0, x1) of one target row whose centres may map inside (-1, size) along
+// one source axis, where coordinate = start + step * (x + 0.5). Widened by a pixel:
+// the exact test is made per pixel anyway.
+void narrowToAxis(double start, double step, int size, int& x0, int& x1) {
+    if (step == 0) {
+        if (!(start > -1 && start < size)) x1 = x0;
+        return;
+    }
+    double lo = (-1 - start) / step - 0.5, hi = (size - start) / step - 0.5;
+    if (lo > hi) std::swap(lo, hi);
+    x0 = std::max(x0, clampToInt(std::floor(lo), x0, x1));
+    x1 = std::min(x1, clampToInt(std::ceil(hi) + 1, x0, x1));
+}
+
+// Bilinear sampling with the four neighbours weighted by their alpha, so the colour
+// of a transparent pixel never bleeds into an edge; outside the source is transparent.
+// Positions are 8-bit fixed point: whole-pixel positions sample one texel exactly,
+// which keeps this path equal to the translation fast path.
+void drawResampled(Bitmap& dst, const Bitmap& src, const Matrix& m, int alpha255, const ClipRect& r) {
+    if (!m.invertible()) return;
+    const Matrix inv = m.inverted();
+    const int sw = src.width(), sh = src.height();
+    const Point corners[4] = {m.apply({0, 0}), m.apply({double(sw), 0}), m.apply({0, double(sh)}),
+                              m.apply({double(sw), double(sh)})};
+    double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Point& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int bx0 = clampToInt(std::floor(minX) - 1, r.x0, r.x1), bx1 = clampToInt(std::ceil(maxX) + 1, r.x0, r.x1);
+    const int y0 = clampToInt(std::floor(minY) - 1, r.y0, r.y1), y1 = clampToInt(std::ceil(maxY) + 1, r.y0, r.y1);
+    static const uint8_t kClear[4] = {0, 0, 0, 0};
+
+    for (int y = y0; y < y1; ++y) {
+        const double cy = y + 0.5;
+        // Shifted by one source pixel so that every position tested is positive and
+        // truncation is a floor.
+        const double rowU = inv.c * cy + inv.tx + 0.5, rowV = inv.d * cy + inv.ty + 0.5;
+        int x0 = bx0, x1 = bx1;
+        narrowToAxis(rowU - 1, inv.a, sw, x0, x1);
+        narrowToAxis(rowV - 1, inv.b, sh, x0, x1);
+        uint8_t* drow = dst.row(y);
+        for (int x = x0; x < x1; ++x) {
+            const double cx = x + 0.5;
+            const double u1 = inv.a * cx + rowU, v1 = inv.b * cx + rowV;  // source position + 1
+            if (!(u1 > 0 && v1 > 0 && u1 < sw + 1 && v1 < sh + 1)) continue;
+            const int ufix = int(u1 * 256), vfix = int(v1 * 256);
+            const int i0 = (ufix >> 8) - 1, j0 = (vfix >> 8) - 1;
+            const uint32_t fx = uint32_t(ufix & 255), fy = uint32_t(vfix & 255);
+            const uint8_t *p00, *p10, *p01, *p11;
+            if (i0 >= 0 && j0 >= 0 && i0 + 1 < sw && j0 + 1 < sh) {
+                p00 = src.row(j0) + size_t(i0) * 4;
+                p10 = p00 + 4;
+                p01 = p00 + src.stride();
+                p11 = p01 + 4;
+            } else {
+                auto texel = [&](int tx, int ty) {
+                    return tx < 0 || ty < 0 || tx >= sw || ty >= sh ? kClear : src.row(ty) + size_t(tx) * 4;
+                };
+                p00 = texel(i0, j0);
+                p10 = texel(i0 + 1, j0);
+                p01 = texel(i0, j0 + 1);
+                p11 = texel(i0 + 1, j0 + 1);
+            }
+            // Weights sum to 65536.
+            const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+            uint8_t rgb[3];
+            int a8;
+            if ((p00[3] & p10[3] & p01[3] & p11[3]) == 255) {
+                for (int k = 0; k < 3; ++k)
+                    rgb[k] = uint8_t((w00 * p00[k] + w10 * p10[k] + w01 * p01[k] + w11 * p11[k] + 32768) >> 16);
+                a8 = 255;
+            } else {
+                const uint32_t q00 = w00 * p00[3], q10 = w10 * p10[3], q01 = w01 * p01[3], q11 = w11 * p11[3];
+                const uint32_t pa = q00 + q10 + q01 + q11;  // at most 65536 * 255
+                a8 = int((pa + 32768) >> 16);
+                if (a8 == 0) continue;
+                const float rcp = 1.0f / float(pa);
+                for (int k = 0; k < 3; ++k) {
+                    const uint32_t sum = q00 * p00[k] + q10 * p10[k] + q01 * p01[k] + q11 * p11[k];
+                    rgb[k] = uint8_t(std::min(255.0f, float(sum) * rcp + 0.5f));
+                }
+            }
+            blendOver(drow + size_t(x) * 4, rgb[0], rgb[1], rgb[2], scaleAlpha(a8, alpha255));
+        }
+    }
+}
+
+void draw(Bitmap& dst, const Bitmap& src, const Matrix& m, double alpha, const ClipRect* clip, bool allowFast) {
+    const int alpha255 = alphaParam255(alpha);
+    if (alpha255 == 0 || src.empty() || dst.empty()) return;
+    if (&dst == &src) {
+        // Drawing a bitmap into itself would read pixels already overwritten.
+        const Bitmap copy = src;
+        draw(dst, copy, m, alpha, clip, allowFast);
+        return;
+    }
+    const ClipRect r = effectiveClip(dst, clip);
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
+    if (allowFast && isWholeTranslation(m)) {
+        drawTranslated(dst, src, int(std::lround(m.tx)), int(std::lround(m.ty)), alpha255, r);
+        return;
+    }
+    drawResampled(dst, src, m, alpha255, r);
+}
+
+}  // namespace
+
+void drawBitmap(Bitmap& dst, const Bitmap& src, const Matrix& m, double alpha, const ClipRect* clip) {
+    draw(dst, src, m, alpha, clip, true);
+}
+
+void drawBitmapSampled(Bitmap& dst, const Bitmap& src, const Matrix& m, double alpha, const ClipRect* clip) {
+    draw(dst, src, m, alpha, clip, false);
+}
+
+}  // namespace rt

@@ -1,0 +1,77 @@
+#pragma once
+// Web requests on one thread: start() never blocks, poll() once per display frame
+// drives every transfer a step and turns what happened into events.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/events/EventDispatcher.h"
+
+namespace rt {
+
+class CallLog;
+
+struct HttpRequest {
+    std::string method = "GET";  // "GET" or "POST"
+    std::string url;             // http or https only
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;  // sent with a POST
+    size_t maxBytes = 16 * 1024 * 1024;  // a longer answer fails the transfer
+};
+
+// One request. Progress (ProgressEvent), then Complete or IoError, dispatched only
+// from HttpClient::poll(); after either of the last two nothing more comes.
+class HttpTransfer : public EventDispatcher {
+public:
+    // The answer's bytes once finished; emptied when the transfer fails or is
+    // cancelled.
+    const std::string& data() const { return m_data; }
+    long status() const { return m_status; }  // the HTTP status, 0 before headers
+    bool finished() const { return m_finished; }
+    bool failed() const { return m_failed; }
+    const std::string& errorText() const { return m_errorText; }
+    const HttpRequest& request() const { return m_request; }
+
+private:
+    friend class HttpClient;
+    explicit HttpTransfer(HttpRequest req) : m_request(std::move(req)) {}
+
+    HttpRequest m_request;
+    std::string m_data;
+    std::string m_errorText;
+    long m_status = 0;
+    bool m_finished = false;
+    bool m_failed = false;
+    bool m_cancelled = false;
+};
+
+class HttpClient {
+public:
+    explicit HttpClient(CallLog* log = nullptr);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Records "http GET <url>" or "http POST <url> <body>" in the call log.
+    std::shared_ptr<HttpTransfer> start(HttpRequest req);
+    // Frees the transfer's resources; it dispatches nothing afterwards.
+    void cancel(const std::shared_ptr<HttpTransfer>& transfer);
+    // One non-blocking step of every transfer, then its events. A call from inside
+    // one of those events does nothing (the outer poll goes on).
+    void poll();
+    // Started and neither finished nor cancelled.
+    size_t inFlight() const;
+
+    // Every occurrence of s in a call-log line or a log line becomes "<redacted>".
+    void addSecret(std::string s);
+    // A transfer that moves under 1 byte a second for this long is aborted.
+    // Applies to transfers started afterwards.
+    void setLowSpeedTime(long seconds);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace rt

@@ -1,0 +1,200 @@
+#include "runtime/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/scene/Stage.h"
+
+namespace rt {
+
+Node::Node(std::string name, NodeKind kind)
+    : m_name(std::move(name)), m_kind(kind), m_self(std::make_shared<Node*>(this)) {}
+
+Node::~Node() {
+    *m_self = nullptr;
+    // Children die first so that their refs are empty before ours.
+    m_children.clear();
+}
+
+Node* Node::child(const std::string& name) const {
+    for (const auto& c : m_children)
+        if (c->m_name == name) return c.get();
+    return nullptr;
+}
+
+Node* Node::find(const std::string& path) {
+    Node* cur = this;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) cur = cur->child(part);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return cur;
+}
+
+Node& Node::at(const std::string& path) {
+    Node* n = find(path);
+    if (!n) {
+        std::string where = m_name.empty() ? std::string("the screen") : "'" + this->path() + "'";
+        throw SceneError("scene has no object '" + path + "' under " + where);
+    }
+    return *n;
+}
+
+Node& Node::addChild(std::unique_ptr<Node> child) {
+    if (child->m_parent) throw SceneError("object '" + child->m_name + "' already has a parent");
+    child->m_parent = this;
+    m_children.push_back(std::move(child));
+    return *m_children.back();
+}
+
+std::unique_ptr<Node> Node::removeChild(Node& child) {
+    auto it = std::find_if(m_children.begin(), m_children.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it == m_children.end()) return nullptr;
+    std::unique_ptr<Node> out = std::move(*it);
+    m_children.erase(it);
+    out->m_parent = nullptr;
+    return out;
+}
+
+std::string Node::path() const {
+    std::vector<const Node*> chain;
+    for (const Node* n = this; n && !n->m_name.empty(); n = n->m_parent) chain.push_back(n);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->m_name;
+    }
+    return out;
+}
+
+Stage* Node::stage() const {
+    const Node* n = this;
+    while (n->m_parent) n = n->m_parent;
+    return dynamic_cast<Stage*>(const_cast<Node*>(n));
+}
+
+void Node::setRotation(double deg) {
+    double r = std::fmod(deg, 360.0);
+    if (r > 180.0) r -= 360.0;
+    if (r <= -180.0) r += 360.0;
+    m_rotation = r;
+}
+
+bool Node::shownOnFrame() const {
+    if (!m_visible) return false;
+    if (m_rangeFrom > 0 && m_parent) {
+        int f = m_parent->m_frame;
+        if (f < m_rangeFrom || f > m_rangeTo) return false;
+    }
+    return true;
+}
+
+double Node::width() const { return m_baseW * std::fabs(m_scaleX); }
+double Node::height() const { return m_baseH * std::fabs(m_scaleY); }
+void Node::setWidth(double w) {
+    if (m_baseW > 0) m_scaleX = w / m_baseW;
+}
+void Node::setHeight(double h) {
+    if (m_baseH > 0) m_scaleY = h / m_baseH;
+}
+
+Matrix Node::localMatrix() const {
+    return Matrix::translate(m_x, m_y) * Matrix::rotateDegrees(m_rotation) * Matrix::scale(m_scaleX, m_scaleY);
+}
+
+Matrix Node::worldMatrix() const {
+    Matrix m = localMatrix();
+    for (const Node* p = m_parent; p; p = p->m_parent) m = p->localMatrix() * m;
+    return m;
+}
+
+Point Node::globalToLocal(Point p) const { return worldMatrix().inverted().apply(p); }
+
+const std::string* Node::artForFrame() const {
+    if (m_art.empty()) return nullptr;
+    size_t i = static_cast<size_t>(std::max(1, m_frame) - 1);
+    return &m_art[std::min(i, m_art.size() - 1)];
+}
+
+bool Node::hasOwnContent() const { return !m_art.empty() || m_hasFill; }
+
+void Node::gotoAndStop(int frame) {
+    m_playing = false;
+    enterFrame(frame);
+}
+
+void Node::gotoAndPlay(int frame) {
+    m_playing = m_totalFrames > 1;
+    enterFrame(frame);
+}
+
+void Node::nextFrame() {
+    m_playing = false;
+    if (m_frame < m_totalFrames) enterFrame(m_frame + 1);
+}
+
+void Node::prevFrame() {
+    m_playing = false;
+    if (m_frame > 1) enterFrame(m_frame - 1);
+}
+
+void Node::addFrameScript(int frame, std::function<void(Node&)> script) {
+    m_scripts.emplace(frame, std::move(script));
+}
+
+void Node::advanceTimeline() {
+    if (!m_playing) return;
+    if (m_frame < m_totalFrames) {
+        enterFrame(m_frame + 1);
+    } else if (m_loops) {
+        enterFrame(1);
+    } else {
+        m_playing = false;
+    }
+}
+
+void Node::enterFrame(int frame) {
+    m_frame = std::clamp(frame, 1, m_totalFrames);
+    applyKeys();
+    // A script may jump elsewhere; the jump runs that frame's scripts in turn,
+    // so copy the ones of this frame before running them.
+    auto range = m_scripts.equal_range(m_frame);
+    std::vector<std::function<void(Node&)>> scripts;
+    for (auto it = range.first; it != range.second; ++it) scripts.push_back(it->second);
+    auto alive = ref();
+    for (auto& s : scripts) {
+        if (!alive) return;
+        s(*this);
+    }
+}
+
+void Node::applyKeys() {
+    if (m_keys.empty()) return;
+    // Linear between the keys around the current frame; holds the last key's values after it.
+    const FrameKey* before = nullptr;
+    const FrameKey* after = nullptr;
+    for (const auto& k : m_keys) {
+        if (k.frame <= m_frame) before = &k;
+        if (k.frame >= m_frame && !after) after = &k;
+    }
+    if (!before) before = after;
+    if (!after) after = before;
+    double t = (after->frame == before->frame) ? 0.0
+                                               : double(m_frame - before->frame) / double(after->frame - before->frame);
+    for (const auto& [prop, v0] : before->values) {
+        double v1 = after->values.count(prop) ? after->values.at(prop) : v0;
+        double v = v0 + (v1 - v0) * t;
+        if (prop == "x") m_x = v;
+        else if (prop == "y") m_y = v;
+        else if (prop == "scaleX") m_scaleX = v;
+        else if (prop == "scaleY") m_scaleY = v;
+        else if (prop == "rotation") setRotation(v);
+        else if (prop == "alpha") m_alpha = v;
+    }
+}
+
+}  // namespace rt

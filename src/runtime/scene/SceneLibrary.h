@@ -1,0 +1,45 @@
+#pragma once
+// Scene files: the editor state of each screen as JSON in assets/scenes/.
+// Each instantiate() builds the screen afresh, so every object starts in its
+// editor state. The format is described in docs/scenes.md.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/scene/Node.h"
+
+namespace rt {
+
+class SceneLibrary {
+public:
+    using ClassSetup = std::function<void(Node&)>;
+
+    explicit SceneLibrary(std::filesystem::path assetsDir);
+
+    // Builds the scene "scenes/<name>.json". Throws SceneError naming the file
+    // and the object when the file is missing or malformed.
+    std::unique_ptr<Node> instantiate(const std::string& sceneName);
+    // Builds one object from a node description (also used for code-made objects).
+    std::unique_ptr<Node> build(const nlohmann::json& desc, const std::string& where);
+    // Behaviour of a named class of clips, run on every object of that class.
+    void registerClass(const std::string& className, ClassSetup setup);
+
+    const std::filesystem::path& assetsDir() const { return m_assets; }
+    int frameRate() const { return m_frameRate; }
+
+private:
+    const nlohmann::json& load(const std::string& sceneName);
+    std::unique_ptr<Node> buildNode(const nlohmann::json& desc, const nlohmann::json& templates,
+                                    const std::string& where);
+
+    std::filesystem::path m_assets;
+    std::map<std::string, nlohmann::json> m_cache;
+    std::map<std::string, ClassSetup> m_classes;
+    int m_frameRate = 30;
+};
+
+}  // namespace rt

@@ -1,0 +1,42 @@
+#include "runtime/scene/Views.h"
+
+namespace rt {
+
+void BitmapView::setBitmap(std::shared_ptr<Bitmap> b) {
+    m_bitmap = std::move(b);
+    if (m_bitmap) setBaseSize(m_bitmap->width(), m_bitmap->height());
+}
+
+const Bitmap* BitmapView::drawn() {
+    if (!m_bitmap) return nullptr;
+    if (!m_filter || !m_filter->map) return m_bitmap.get();
+    m_filter->apply(*m_bitmap, m_filtered);
+    return &m_filtered;
+}
+
+namespace {
+ImageSource*& imageSource() {
+    static ImageSource* s = nullptr;
+    return s;
+}
+}  // namespace
+
+ImageSource* ImageSource::current() { return imageSource(); }
+void ImageSource::setCurrent(ImageSource* s) { imageSource() = s; }
+
+void ImageView::setSource(const std::string& url) {
+    m_source = url;
+    m_picture.reset();
+    int generation = ++m_generation;
+    ImageSource* src = ImageSource::current();
+    if (!src || url.empty()) return;
+    NodeRef self = ref();
+    src->load(url, [self, generation](std::shared_ptr<Bitmap> pic) {
+        auto* view = static_cast<ImageView*>(self.get());
+        // A later source replaced this one, or the view is gone with its screen.
+        if (!view || view->m_generation != generation) return;
+        view->m_picture = std::move(pic);
+    });
+}
+
+}  // namespace rt

@@ -1,0 +1,74 @@
+#include "runtime/store/StoreManager.h"
+
+#include <openssl/evp.h>
+
+#include <system_error>
+
+#include "runtime/core/Log.h"
+
+namespace rt {
+namespace {
+
+// File names stay well under the usual 255-byte limit, with room for the
+// "-wal" and "-shm" companions SQLite puts beside the file.
+constexpr size_t kMaxFileName = 200;
+constexpr size_t kKeptPrefix = 120;
+
+std::string encode(const std::string& s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '_' || c == '-';
+        if (keep) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string sha256Hex(const std::string& data) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(data.data(), data.size(), md, &len, EVP_sha256(), nullptr) != 1) return "";
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < len; ++i) {
+        out += hex[md[i] >> 4];
+        out += hex[md[i] & 15];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string storeFileName(const std::string& name, const std::string& path) {
+    std::string base = encode(name) + "@" + encode(path);
+    const std::string ext = ".sqlite";
+    if (base.size() + ext.size() > kMaxFileName) {
+        // "~" never comes out of encode(), so a cut name cannot meet a whole one.
+        base = base.substr(0, kKeptPrefix) + "~" + sha256Hex(name + '\0' + path);
+    }
+    return base + ext;
+}
+
+StoreManager::StoreManager(std::filesystem::path dataDir) : m_dataDir(std::move(dataDir)) {
+    std::error_code ec;
+    std::filesystem::create_directories(m_dataDir, ec);
+    if (ec) logLine("store folder '" + m_dataDir.string() + "' cannot be created (" + ec.message() + ")");
+}
+
+std::shared_ptr<LocalStore> StoreManager::open(const std::string& name, const std::string& path) {
+    auto key = std::make_pair(name, path);
+    auto it = m_stores.find(key);
+    if (it != m_stores.end()) return it->second;
+    auto store = std::make_shared<LocalStore>(name, path, m_dataDir / storeFileName(name, path));
+    m_stores.emplace(std::move(key), store);
+    return store;
+}
+
+}  // namespace rt

@@ -1,0 +1,36 @@
+#pragma once
+// Opens the named local stores, one SQLite file each inside the data folder,
+// and hands out one shared instance per (name, path) for the whole run.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "runtime/core/CallLog.h"
+#include "runtime/store/LocalStore.h"
+
+namespace rt {
+
+class StoreManager {
+public:
+    explicit StoreManager(std::filesystem::path dataDir);  // created when missing
+
+    // Same (name, path) -> the same LocalStore for the whole run.
+    std::shared_ptr<LocalStore> open(const std::string& name, const std::string& path = "");
+    void setCallLog(CallLog* log) { m_callLog = log; }  // reserved; nothing is recorded yet
+    const std::filesystem::path& dataDir() const { return m_dataDir; }
+
+private:
+    std::filesystem::path m_dataDir;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<LocalStore>> m_stores;
+    [[maybe_unused]] CallLog* m_callLog = nullptr;
+};
+
+// The file name of a store inside the data folder. Only [A-Za-z0-9._-] is kept,
+// every other byte becomes %XX, name and path are joined by "@", and ".sqlite"
+// ends it, so no name can reach outside the folder and no two stores share a
+// file. A name too long for the file system is cut and completed by a digest.
+std::string storeFileName(const std::string& name, const std::string& path);
+
+}  // namespace rt

@@ -1,0 +1,136 @@
+#include "shell/AppSettings.h"
+
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace hc {
+namespace {
+
+using Json = nlohmann::json;
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlnum(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool isWebAddress(const std::string& s) { return startsWith(s, "http://") || startsWith(s, "https://"); }
+
+// What a text field must look like; an empty result means it is fine. None of
+// these messages repeats the value: the file holds a key.
+enum class Form { Plain, Digits, ApiKey, SecureEndpoint, SecurePage, ContentFolder, WebPage, Digest };
+
+std::string checkForm(Form form, const std::string& v) {
+    switch (form) {
+        case Form::Plain:
+            return "";
+        case Form::Digits:
+            for (char c : v)
+                if (!isDigit(c)) return "must hold digits only";
+            return "";
+        case Form::ApiKey:
+            // It goes unescaped into the query of both endpoints.
+            for (char c : v)
+                if (!isAlnum(c) && c != '-' && c != '_') return "must hold letters and digits only";
+            return "";
+        case Form::SecureEndpoint:
+            // The key travels to it: never over plain HTTP, and the game adds the query itself.
+            if (!startsWith(v, "https://")) return "must be an https:// address";
+            if (v.find_first_of("?#") != std::string::npos) return "must be the bare endpoint, without '?' or '#'";
+            return "";
+        case Form::SecurePage:
+            return startsWith(v, "https://") ? "" : "must be an https:// address";
+        case Form::ContentFolder:
+            // Module file names are appended to it.
+            if (!isWebAddress(v)) return "must be an http:// or https:// address";
+            return v.back() == '/' ? "" : "must end with '/'";
+        case Form::WebPage:
+            return isWebAddress(v) ? "" : "must be an http:// or https:// address";
+        case Form::Digest:
+            if (v.size() != 64) return "must be 64 hexadecimal digits";
+            for (char c : v)
+                if (!isHex(c)) return "must be 64 hexadecimal digits";
+            return "";
+    }
+    return "";
+}
+
+struct TextField {
+    const char* name;
+    std::string AppSettings::*member;
+    Form form;
+};
+
+const TextField kTextFields[] = {
+    {"vkAppId", &AppSettings::vkAppId, Form::Digits},
+    {"FIREBASE_API_KEY", &AppSettings::FIREBASE_API_KEY, Form::ApiKey},
+    {"FIREBASE_CREATE_AUTH_URL", &AppSettings::FIREBASE_CREATE_AUTH_URL, Form::SecureEndpoint},
+    {"FIREBASE_VERIFY_ASSERTION_URL", &AppSettings::FIREBASE_VERIFY_ASSERTION_URL, Form::SecureEndpoint},
+    {"FIREBASE_REDIRECT_URL", &AppSettings::FIREBASE_REDIRECT_URL, Form::SecurePage},
+    {"bannerID", &AppSettings::bannerID, Form::Plain},
+    {"fullID", &AppSettings::fullID, Form::Plain},
+    {"videoID", &AppSettings::videoID, Form::Plain},
+    {"contentServerUrl", &AppSettings::contentServerUrl, Form::ContentFolder},
+    {"chatDigest", &AppSettings::chatDigest, Form::Digest},
+    {"stageOneDigest", &AppSettings::stageOneDigest, Form::Digest},
+    {"stageTwoDigest", &AppSettings::stageTwoDigest, Form::Digest},
+    {"communityUrl", &AppSettings::communityUrl, Form::WebPage},
+    {"communityShortUrl", &AppSettings::communityShortUrl, Form::WebPage},
+    {"gamesCatalogUrl", &AppSettings::gamesCatalogUrl, Form::WebPage},
+};
+
+}  // namespace
+
+AppSettings AppSettings::load(const std::string& file) {
+    const std::string where = "settings file '" + file + "'";
+    auto fail = [&](const std::string& field, const std::string& what) -> SettingsError {
+        return SettingsError(where + ": field '" + field + "' " + what);
+    };
+
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SettingsError(where + " cannot be read");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) throw SettingsError(where + " cannot be read");
+
+    Json root;
+    try {
+        root = Json::parse(buffer.str());
+    } catch (const Json::parse_error& e) {
+        throw SettingsError(where + " is not valid JSON: " + e.what());
+    }
+    if (!root.is_object()) throw SettingsError(where + " must hold a JSON object");
+
+    AppSettings s;
+    for (const TextField& f : kTextFields) {
+        auto it = root.find(f.name);
+        if (it == root.end()) throw fail(f.name, "is missing");
+        if (!it->is_string()) throw fail(f.name, "must be a text");
+        std::string value = it->get<std::string>();
+        if (value.empty()) throw fail(f.name, "is empty");
+        std::string problem = checkForm(f.form, value);
+        if (!problem.empty()) throw fail(f.name, problem);
+        if (f.form == Form::Digest) {
+            // One spelling, so a digest compares as plain text.
+            for (char& c : value)
+                if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+        }
+        s.*f.member = std::move(value);
+    }
+
+    auto idtt = root.find("idtt");
+    if (idtt == root.end()) throw fail("idtt", "is missing");
+    if (idtt->is_number_unsigned()) {
+        if (idtt->get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+            throw fail("idtt", "is too large");
+        s.idtt = idtt->get<long long>();
+    } else if (idtt->is_number_integer()) {
+        s.idtt = idtt->get<long long>();
+    } else {
+        throw fail("idtt", "must be a whole number");
+    }
+    if (s.idtt <= 0) throw fail("idtt", "must be a positive whole number");
+    return s;
+}
+
+}  // namespace hc

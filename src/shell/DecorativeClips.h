@@ -1,0 +1,13 @@
+#pragma once
+// The three small animation clip classes that scenes may place: Blk_mc,
+// StaggerClip and RotorClip.
+namespace rt {
+class SceneLibrary;
+class Runtime;
+}  // namespace rt
+
+namespace hc {
+
+void registerDecorativeClips(rt::SceneLibrary& scenes, rt::Runtime& runtime);
+
+}  // namespace hc

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runtime/core/Log.h"
+#include "runtime/store/StoreManager.h"
+
+namespace fs = std::filesystem;
+using rt::StoreValue;
+
+namespace {
+
+class StorePersistenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "hc-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        m_previousSink = rt::setLogSink([this](const std::string& line) { m_log.push_back(line); });
+    }
+    void TearDown() override {
+        rt::setLogSink(m_previousSink);
+        fs::remove_all(m_dir);
+    }
+    fs::path fileOf(const std::string& name, const std::string& path = "") {
+        return m_dir / rt::storeFileName(name, path);
+    }
+    static std::string readAll(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Runs SQL on the file directly, as another writer would.
+    void execOnFile(const fs::path& file, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(db);
+    }
+
+    fs::path m_dir;
+    std::vector<std::string> m_log;
+    rt::LogSink m_previousSink;
+};
+
+}  // namespace
+
+TEST_F(StorePersistenceTest, FlushedValuesComeBackWithTheirKind) {
+    const std::string awkwardKey = "'); DROP TABLE entries; --";
+    const std::string withNul("a\0b", 3);
+    {
+        rt::StoreManager stores(m_dir);
+        auto s = stores.open("/localhost", "/");
+        s->set("nal", StoreValue::text("3"));
+        s->set("nal", StoreValue::number(0));  // the last write wins
+        s->set("zero", StoreValue::text("0"));
+        s->set("big", StoreValue::number(LLONG_MIN));
+        s->set("ru", StoreValue::text("Кот найден"));
+        s->set(awkwardKey, StoreValue::text("\"; DELETE FROM entries"));
+        s->set(withNul, StoreValue::text(withNul));
+        s->set("", StoreValue::text("empty key"));
+        EXPECT_EQ(s->get("nal"), StoreValue::number(0));  // seen before any flush
+        EXPECT_TRUE(s->flush());
+    }
+    rt::StoreManager again(m_dir);
+    auto s = again.open("/localhost", "/");
+    EXPECT_FALSE(s->inMemoryOnly());
+    EXPECT_EQ(s->get("nal"), StoreValue::number(0));
+    EXPECT_EQ(s->get("zero"), StoreValue::text("0"));
+    EXPECT_EQ(s->get("big"), StoreValue::number(LLONG_MIN));
+    EXPECT_EQ(s->get("ru"), StoreValue::text("Кот найден"));
+    EXPECT_EQ(s->get(awkwardKey), StoreValue::text("\"; DELETE FROM entries"));
+    EXPECT_EQ(s->get(withNul), StoreValue::text(withNul));
+    EXPECT_EQ(s->get(""), StoreValue::text("empty key"));
+    EXPECT_FALSE(s->get("missing"));
+    EXPECT_EQ(s->keys().size(), 7u);
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(StorePersistenceTest, OnlyFlushedWritesSurviveAndEachFlushWritesEverything) {
+    {
+        rt::StoreManager stores(m_dir);
+        auto s = stores.open("myVars");
+        s->set("a", StoreValue::text("1"));
+        s->set("b", StoreValue::number(1));
+        s->flush();
+        s->set("a", StoreValue::text("2"));  // never flushed
+    }
+    {
+        rt::StoreManager stores(m_dir);
+        auto s = stores.open("myVars");
+        EXPECT_EQ(s->get("a"), StoreValue::text("1"));
+        EXPECT_EQ(s->get("b"), StoreValue::number(1));
+    }
+    // Another writer removed a row: the next flush puts every key back.
+    execOnFile(fileOf("myVars"), "DELETE FROM entries WHERE key = 'b'");
+    {
+        rt::StoreManager stores(m_dir);
+        auto s = stores.open("myVars");
+        EXPECT_FALSE(s->get("b"));
+        s->set("b", StoreValue::number(5));
+        s->set("c", StoreValue::text("x"));
+        s->flush();
+        execOnFile(fileOf("myVars"), "DELETE FROM entries");
+        s->set("c", StoreValue::text("y"));
+        s->flush();
+    }
+    rt::StoreManager stores(m_dir);
+    auto s = stores.open("myVars");
+    EXPECT_EQ(s->keys(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(s->get("b"), StoreValue::number(5));
+    EXPECT_EQ(s->get("c"), StoreValue::text("y"));
+}
+
+TEST_F(StorePersistenceTest, ForeignValueTypesAreReadLoosely) {
+    {
+        rt::StoreManager stores(m_dir);
+        auto s = stores.open("m7V");
+        s->set("seed", StoreValue::text("x"));
+        s->flush();
+    }
+    execOnFile(fileOf("m7V"),
+               "INSERT INTO entries VALUES ('real', 3.9), ('negreal', -2.5), ('huge', 1e300),"
+               " ('blob', x'6869'), ('null', NULL), ('int', 12)");
+    rt::StoreManager stores(m_dir);
+    auto s = stores.open("m7V");
+    EXPECT_EQ(s->get("real"), StoreValue::number(3));
+    EXPECT_EQ(s->get("negreal"), StoreValue::number(-2));
+    EXPECT_EQ(s->get("huge"), StoreValue::number(LLONG_MAX));
+    EXPECT_EQ(s->get("blob"), StoreValue::text("hi"));
+    EXPECT_FALSE(s->get("null"));
+    EXPECT_EQ(s->get("int"), StoreValue::number(12));
+    EXPECT_EQ(s->get("seed"), StoreValue::text("x"));
+}
+
+TEST_F(StorePersistenceTest, UnusableFileLeavesTheStoreInMemoryAndTheFileAlone) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string damaged;
+    {
+        // A real store file whose pages after the header are overwritten.
+        rt::StoreManager stores(m_dir);
+        auto s = stores.open("damaged-source");
+        for (int i = 0; i < 200; ++i) s->set("k" + std::to_string(i), StoreValue::text(std::string(100, 'v')));
+        s->flush();
+    }
+    execOnFile(fileOf("damaged-source"), "PRAGMA journal_mode=DELETE");
+    damaged = readAll(fileOf("damaged-source"));
+    ASSERT_GT(damaged.size(), 8192u);
+    for (size_t i = 100; i < damaged.size(); ++i) damaged[i] = static_cast<char>(i * 7 + 3);
+    const Case cases[] = {
+        {"garbage", std::string(5000, '\x5a')},
+        {"text file", "this is not a database at all\n"},
+        {"sqlite header, broken body", damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("bad ") + c.what;
+        fs::path file = fileOf(name);
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << c.bytes;
+        }
+        m_log.clear();
+        rt::StoreManager stores(m_dir);
+        auto s = stores.open(name);
+        EXPECT_TRUE(s->inMemoryOnly());
+        EXPECT_TRUE(s->keys().empty());
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_NE(m_log[0].find(file.string()), std::string::npos) << m_log[0];
+        s->set("zvuk", StoreValue::text("0"));
+        EXPECT_EQ(s->get("zvuk"), StoreValue::text("0"));  // still works for this run
+        EXPECT_FALSE(s->flush());
+        EXPECT_EQ(readAll(file), c.bytes);
+        EXPECT_EQ(m_log.size(), 1u);
+    }
+}
+
+TEST_F(StorePersistenceTest, FileThatCannotBeOpenedLeavesTheStoreInMemory) {
+    fs::create_directories(fileOf("dir"));  // a folder where the file should be
+    rt::StoreManager stores(m_dir);
+    auto s = stores.open("dir");
+    EXPECT_TRUE(s->inMemoryOnly());
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_NE(m_log[0].find(fileOf("dir").string()), std::string::npos);
+    EXPECT_FALSE(s->flush());
+}
+
+TEST_F(StorePersistenceTest, FileOfAnotherShapeIsNotUsed) {
+    execOnFile(fileOf("other"), "CREATE TABLE entries (a INTEGER); INSERT INTO entries VALUES (1)");
+    std::string before = readAll(fileOf("other"));
+    rt::StoreManager stores(m_dir);
+    auto s = stores.open("other");
+    EXPECT_TRUE(s->inMemoryOnly());
+    EXPECT_EQ(m_log.size(), 1u);
+    EXPECT_FALSE(s->flush());
+    EXPECT_EQ(readAll(fileOf("other")), before);
+}
