@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -219,7 +220,8 @@ TEST_F(HttpClientTest, CancelledTransferDispatchesNothingMore) {
 struct FailureCase {
     const char* name;
     std::function<HttpRequest(LoopbackServer&)> make;
-    bool anyProgress;  // whether Progress may come before the IoError
+    bool anyProgress;    // whether Progress may come before the IoError
+    const char* reason;  // part of the error text, so each case fails for its own cause
 };
 
 class HttpFailureTest : public HttpClientTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -235,9 +237,12 @@ TEST_P(HttpFailureTest, EndsInOneIoErrorAndFreesTheTransfer) {
     ASSERT_EQ(seen.count(rt::EventType::IoError), 1);
     EXPECT_EQ(seen.order.back(), rt::EventType::IoError);
     EXPECT_EQ(seen.count(rt::EventType::Complete), 0);
-    if (!GetParam().anyProgress) EXPECT_EQ(seen.count(rt::EventType::Progress), 0);
+    if (!GetParam().anyProgress) {
+        EXPECT_EQ(seen.count(rt::EventType::Progress), 0);
+    }
     EXPECT_TRUE(t->failed());
     EXPECT_FALSE(t->errorText().empty());
+    EXPECT_NE(t->errorText().find(GetParam().reason), std::string::npos) << t->errorText();
     EXPECT_TRUE(t->data().empty());
     EXPECT_EQ(client.inFlight(), 0u);
     ASSERT_EQ(logs.size(), 1u);
@@ -262,42 +267,42 @@ INSTANTIATE_TEST_SUITE_P(
                         s.status("/missing", 404);
                         return getOf(s.url("/missing"));
                     },
-                    false},
+                    false, "error: 404"},
         FailureCase{"ServerError",
                     [](LoopbackServer& s) {
                         s.status("/broken", 500);
                         return getOf(s.url("/broken"));
                     },
-                    false},
+                    false, "error: 500"},
         FailureCase{"ChunkedOverCap",
                     [](LoopbackServer& s) {
                         s.chunked("/huge", 300 * 1024, 4 * 1024);
                         return getOf(s.url("/huge"), 64 * 1024);
                     },
-                    true},
+                    true, "larger than 65536"},
         FailureCase{"AnnouncedOverCap",
                     [](LoopbackServer& s) {
                         s.body("/big", patternBytes(100 * 1024));
                         return getOf(s.url("/big"), 1024);
                     },
-                    false},
+                    false, "Maximum file size"},
         FailureCase{"Truncated",
                     [](LoopbackServer& s) {
                         s.truncated("/cut", 50 * 1024, 10 * 1024);
                         return getOf(s.url("/cut"));
                     },
-                    true},
+                    true, "remaining to read"},
         FailureCase{"ResetMidStream",
                     [](LoopbackServer& s) {
                         s.reset("/reset", 20 * 1024);
                         return getOf(s.url("/reset"));
                     },
-                    true},
+                    true, "reset by peer"},
         FailureCase{"RefusedPort",
                     [](LoopbackServer&) {
                         return getOf("http://127.0.0.1:" + std::to_string(testsupport::unusedPort()) + "/x");
                     },
-                    false},
+                    false, "Couldn't connect"},
         FailureCase{"TooManyRedirects",
                     [](LoopbackServer& s) {
                         s.handle("/loop", [&s](const httplib::Request&, httplib::Response& res) {
@@ -305,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                         });
                         return getOf(s.url("/loop"));
                     },
-                    false},
+                    false, "Maximum (5) redirects"},
         FailureCase{"RedirectToFile",
                     [](LoopbackServer& s) {
                         s.handle("/tofile", [](const httplib::Request&, httplib::Response& res) {
@@ -313,8 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
                         });
                         return getOf(s.url("/tofile"));
                     },
-                    false},
-        FailureCase{"FileScheme", [](LoopbackServer&) { return getOf("file:///etc/hostname"); }, false},
+                    false, "\"file\" not supported"},
+        FailureCase{"FileScheme", [](LoopbackServer&) { return getOf("file:///etc/hostname"); },
+                    false, "\"file\" not supported"},
         FailureCase{"HeaderWithLineBreak",
                     [](LoopbackServer& s) {
                         s.body("/ok", "ok");
@@ -322,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                         r.headers = {{"X-Test", "a\r\nHost: elsewhere"}};
                         return r;
                     },
-                    false},
+                    false, "header refused"},
         FailureCase{"UnknownMethod",
                     [](LoopbackServer& s) {
                         s.body("/ok", "ok");
@@ -330,14 +336,14 @@ INSTANTIATE_TEST_SUITE_P(
                         r.method = "DELETE";
                         return r;
                     },
-                    false}),
+                    false, "unsupported method"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, StalledAnswerIsAbortedByTheLowSpeedRule) {
     client.setLowSpeedTime(1);
     server.stall("/stall");
     Seen seen;
-    auto t = run(get(server.url("/stall")), seen, );
+    run(get(server.url("/stall")), seen);
     EXPECT_EQ(seen.order, std::vector<std::string>{rt::EventType::IoError});
 }
 

@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
+    // An idle keep-alive connection holds up stop() for this long.
+    server.set_keep_alive_timeout(1);
     contentserver::installRoutes(server, root);
     // Loopback only: the content of a development folder is nobody else's business.
     int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")

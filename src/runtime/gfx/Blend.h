@@ -112,6 +112,33 @@ inline void mixTwoOntoOpaque(uint8_t* d, const uint8_t* s, uint16_t alpha255) {
     const Bytes8 ob = __builtin_convertvector(out, Bytes8);
     std::memcpy(d, &ob, 8);
 }
+
+// Four opaque texels mixed with 8-bit weights, rows first; the result's alpha lane is junk.
+inline void bilinearOpaque(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11,
+                           uint16_t fx, uint16_t fy, uint8_t* out) {
+    Bytes8 top, bottom;
+    std::memcpy(&top, p00, 4);
+    std::memcpy(reinterpret_cast<uint8_t*>(&top) + 4, p10, 4);
+    std::memcpy(&bottom, p01, 4);
+    std::memcpy(reinterpret_cast<uint8_t*>(&bottom) + 4, p11, 4);
+    const uint16_t gx = uint16_t(256 - fx);
+    const Lanes8 wx = {gx, gx, gx, gx, fx, fx, fx, fx};
+    const Lanes8 t = __builtin_convertvector(top, Lanes8) * wx, b = __builtin_convertvector(bottom, Lanes8) * wx;
+    const Lanes8 tRow = (t + __builtin_shufflevector(t, t, 4, 5, 6, 7, 0, 1, 2, 3) + 128) >> 8;
+    const Lanes8 bRow = (b + __builtin_shufflevector(b, b, 4, 5, 6, 7, 0, 1, 2, 3) + 128) >> 8;
+    const Lanes8 mixed = (tRow * uint16_t(256 - fy) + bRow * fy + 128) >> 8;
+    const Bytes8 bytesOut = __builtin_convertvector(mixed, Bytes8);
+    std::memcpy(out, &bytesOut, 4);
+}
+#else
+inline void bilinearOpaque(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11,
+                           uint16_t fx, uint16_t fy, uint8_t* out) {
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t t = (p00[k] * (256u - fx) + p10[k] * uint32_t(fx) + 128) >> 8;
+        const uint32_t b = (p01[k] * (256u - fx) + p11[k] * uint32_t(fx) + 128) >> 8;
+        out[k] = uint8_t((t * (256u - fy) + b * fy + 128) >> 8);
+    }
+}
 #endif
 
 // blendOver for a run whose target is known opaque (the usual case: drawing onto the

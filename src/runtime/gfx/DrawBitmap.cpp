@@ -81,24 +81,32 @@ void drawTranslated(Bitmap& dst, const Bitmap& src, int ox, int oy, int alpha255
     }
 }
 
-// The columns [x0, x1) of one target row whose centres may map inside (-1, size) along
-// one source axis, where coordinate = start + step * (x + 0.5). Widened by a pixel:
-// the exact test is made per pixel anyway.
-void narrowToAxis(double start, double step, int size, int& x0, int& x1) {
+// Narrows the columns [x0, x1) of one target row to those whose centres may map into
+// (lo, hi) along one source axis, where coordinate = start + step * (x + 0.5). Widened
+// by a pixel: the exact test is made per pixel anyway.
+void narrowToAxis(double start, double step, double lo, double hi, int& x0, int& x1) {
     if (step == 0) {
-        if (!(start > -1 && start < size)) x1 = x0;
+        if (!(start > lo && start < hi)) x1 = x0;
         return;
     }
-    double lo = (-1 - start) / step - 0.5, hi = (size - start) / step - 0.5;
-    if (lo > hi) std::swap(lo, hi);
-    x0 = std::max(x0, clampToInt(std::floor(lo), x0, x1));
-    x1 = std::min(x1, clampToInt(std::ceil(hi) + 1, x0, x1));
+    double first = (lo - start) / step - 0.5, last = (hi - start) / step - 0.5;
+    if (first > last) std::swap(first, last);
+    const int a = clampToInt(std::floor(first), x0, x1), b = clampToInt(std::ceil(last) + 1, x0, x1);
+    x0 = a;
+    x1 = b;
 }
 
-// Bilinear sampling with the four neighbours weighted by their alpha, so the colour
-// of a transparent pixel never bleeds into an edge; outside the source is transparent.
-// Positions are 8-bit fixed point: whole-pixel positions sample one texel exactly,
-// which keeps this path equal to the translation fast path.
+// Coverage across one axis from a pixel centre's distances (in target pixels) to the
+// two edges; exact for edges along the pixel grid.
+double edgeCover(double distLo, double distHi) {
+    return std::clamp(std::min(distLo + 0.5, 1.0) + std::min(distHi + 0.5, 1.0) - 1.0, 0.0, 1.0);
+}
+
+// Bilinear sampling, clamped at the sprite's border so an enlarged sprite keeps a crisp
+// outline; that outline is antialiased by how much of each target pixel it covers. The
+// four neighbours are weighted by their alpha, so the colour of a clear pixel never
+// bleeds into its neighbours. Positions are 8-bit fixed point: a whole-pixel position
+// samples one texel exactly, which keeps this path equal to the translation fast path.
 void drawResampled(Bitmap& dst, const Bitmap& src, const Matrix& m, int alpha255, const ClipRect& r) {
     if (!m.invertible()) return;
     const Matrix inv = m.inverted();
@@ -114,48 +122,41 @@ void drawResampled(Bitmap& dst, const Bitmap& src, const Matrix& m, int alpha255
     }
     const int bx0 = clampToInt(std::floor(minX) - 1, r.x0, r.x1), bx1 = clampToInt(std::ceil(maxX) + 1, r.x0, r.x1);
     const int y0 = clampToInt(std::floor(minY) - 1, r.y0, r.y1), y1 = clampToInt(std::ceil(maxY) + 1, r.y0, r.y1);
-    static const uint8_t kClear[4] = {0, 0, 0, 0};
+    // Source units per target pixel across each axis: turns source distances into target ones.
+    const double gu = std::hypot(inv.a, inv.c), gv = std::hypot(inv.b, inv.d);
+    const double maxU = sw - 1, maxV = sh - 1;
 
     for (int y = y0; y < y1; ++y) {
         const double cy = y + 0.5;
-        // Shifted by one source pixel so that every position tested is positive and
-        // truncation is a floor.
-        const double rowU = inv.c * cy + inv.tx + 0.5, rowV = inv.d * cy + inv.ty + 0.5;
+        const double rowU = inv.c * cy + inv.tx, rowV = inv.d * cy + inv.ty;
         int x0 = bx0, x1 = bx1;
-        narrowToAxis(rowU - 1, inv.a, sw, x0, x1);
-        narrowToAxis(rowV - 1, inv.b, sh, x0, x1);
+        narrowToAxis(rowU, inv.a, -0.5 * gu, sw + 0.5 * gu, x0, x1);
+        narrowToAxis(rowV, inv.b, -0.5 * gv, sh + 0.5 * gv, x0, x1);
         uint8_t* drow = dst.row(y);
         for (int x = x0; x < x1; ++x) {
             const double cx = x + 0.5;
-            const double u1 = inv.a * cx + rowU, v1 = inv.b * cx + rowV;  // source position + 1
-            if (!(u1 > 0 && v1 > 0 && u1 < sw + 1 && v1 < sh + 1)) continue;
-            const int ufix = int(u1 * 256), vfix = int(v1 * 256);
-            const int i0 = (ufix >> 8) - 1, j0 = (vfix >> 8) - 1;
-            const uint32_t fx = uint32_t(ufix & 255), fy = uint32_t(vfix & 255);
-            const uint8_t *p00, *p10, *p01, *p11;
-            if (i0 >= 0 && j0 >= 0 && i0 + 1 < sw && j0 + 1 < sh) {
-                p00 = src.row(j0) + size_t(i0) * 4;
-                p10 = p00 + 4;
-                p01 = p00 + src.stride();
-                p11 = p01 + 4;
-            } else {
-                auto texel = [&](int tx, int ty) {
-                    return tx < 0 || ty < 0 || tx >= sw || ty >= sh ? kClear : src.row(ty) + size_t(tx) * 4;
-                };
-                p00 = texel(i0, j0);
-                p10 = texel(i0 + 1, j0);
-                p01 = texel(i0, j0 + 1);
-                p11 = texel(i0 + 1, j0 + 1);
+            const double u = inv.a * cx + rowU, v = inv.b * cx + rowV;  // the centre in source pixels
+            double cover = 1.0;
+            if (u < 0.5 * gu || v < 0.5 * gv || u > sw - 0.5 * gu || v > sh - 0.5 * gv) {
+                cover = edgeCover(u / gu, (sw - u) / gu) * edgeCover(v / gv, (sh - v) / gv);
+                if (cover <= 0) continue;
             }
-            // Weights sum to 65536.
-            const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-            uint8_t rgb[3];
+            const int ufix = int(std::clamp(u - 0.5, 0.0, maxU) * 256), vfix = int(std::clamp(v - 0.5, 0.0, maxV) * 256);
+            const int i0 = ufix >> 8, j0 = vfix >> 8;
+            const uint32_t fx = uint32_t(ufix & 255), fy = uint32_t(vfix & 255);
+            const uint8_t* p00 = src.row(j0) + size_t(i0) * 4;
+            const uint8_t* p10 = i0 + 1 < sw ? p00 + 4 : p00;
+            const uint8_t* p01 = j0 + 1 < sh ? p00 + src.stride() : p00;
+            const uint8_t* p11 = i0 + 1 < sw ? p01 + 4 : p01;
+            uint8_t rgb[4];
             int a8;
             if ((p00[3] & p10[3] & p01[3] & p11[3]) == 255) {
-                for (int k = 0; k < 3; ++k)
-                    rgb[k] = uint8_t((w00 * p00[k] + w10 * p10[k] + w01 * p01[k] + w11 * p11[k] + 32768) >> 16);
+                bilinearOpaque(p00, p10, p01, p11, uint16_t(fx), uint16_t(fy), rgb);
                 a8 = 255;
             } else {
+                // Weights sum to 65536; each neighbour counts by its alpha too.
+                const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
+                               w11 = fx * fy;
                 const uint32_t q00 = w00 * p00[3], q10 = w10 * p10[3], q01 = w01 * p01[3], q11 = w11 * p11[3];
                 const uint32_t pa = q00 + q10 + q01 + q11;  // at most 65536 * 255
                 a8 = int((pa + 32768) >> 16);
@@ -166,6 +167,7 @@ void drawResampled(Bitmap& dst, const Bitmap& src, const Matrix& m, int alpha255
                     rgb[k] = uint8_t(std::min(255.0f, float(sum) * rcp + 0.5f));
                 }
             }
+            if (cover < 1.0) a8 = int(std::lround(a8 * cover));
             blendOver(drow + size_t(x) * 4, rgb[0], rgb[1], rgb[2], scaleAlpha(a8, alpha255));
         }
     }

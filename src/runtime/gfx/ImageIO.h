@@ -21,7 +21,8 @@ std::shared_ptr<Bitmap> loadImageFile(const std::string& path);
 // A picture from the network: refuses more than maxBytes of input, any format other than
 // PNG, JPEG, GIF, BMP and WebP, and any picture wider or taller than maxDimension. The
 // size is read from the header before decoding, so a tiny file claiming a huge picture
-// costs nothing. `what` names the picture in the log line (an address, say).
+// costs nothing. `what` names the picture in the log line: an address without its query,
+// which may carry a token.
 std::shared_ptr<Bitmap> decodeImage(const std::string& bytes, size_t maxBytes, int maxDimension,
                                     const std::string& what = "downloaded picture");
 // Writes bmp as an RGBA PNG; false (and a log line) when it could not.

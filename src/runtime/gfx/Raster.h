@@ -14,7 +14,8 @@ struct ClipRect {
 // Draws src placed by m (source pixel (0,0)'s top-left corner lands at m.apply({0,0})).
 // alpha multiplies the source alpha; alpha >= 1 uses the source as it is, <= 0 draws
 // nothing. A whole-pixel translation takes a row-copying fast path; every other
-// matrix samples bilinearly (edges fade over one pixel). A singular matrix draws nothing.
+// matrix samples bilinearly inside the placed sprite, whose outline is antialiased by
+// coverage. A singular matrix draws nothing.
 void drawBitmap(Bitmap& dst, const Bitmap& src, const Matrix& m, double alpha,
                 const ClipRect* clip = nullptr);
 // The same drawing without the fast path, always resampling; the fast path must give

@@ -53,104 +53,153 @@ inline double polyBlep(double t, double dt) {
     return 0;
 }
 
-struct Osc {
-    Wave wave;
-    double duty;
-    uint32_t rng;
-    const std::array<float, 4097>& sine = sineTable();
-
-    double next(double& phase, double inc) {
-        double t = phase;
-        phase += inc;
-        if (phase >= 1) phase -= std::floor(phase);
-        switch (wave) {
-            case Wave::Sine: {
-                double x = t * 4096;
-                size_t i = static_cast<size_t>(x);
-                double f = x - i;
-                return sine[i] + (sine[i + 1] - sine[i]) * f;
-            }
-            case Wave::Triangle: return 4 * std::fabs(t - 0.5) - 1;
-            case Wave::Saw: return 2 * t - 1 - polyBlep(t, inc);
-            case Wave::Square: {
-                double s = t < duty ? 1 : -1;
-                double u = t + 1 - duty;
-                if (u >= 1) u -= 1;
-                return s + polyBlep(t, inc) - polyBlep(u, inc);
-            }
-            case Wave::Noise: {
-                rng ^= rng << 13;
-                rng ^= rng >> 17;
-                rng ^= rng << 5;
-                return rng * (2.0 / 4294967295.0) - 1;
-            }
-        }
-        return 0;
-    }
+// Scratch space reused from voice to voice.
+struct VoiceBuffers {
+    std::vector<float> out;
+    std::vector<float> env;
+    std::vector<double> incs;
 };
 
-// Renders one voice into `out`: returns how many frames it lasted.
-size_t renderVoice(std::vector<float>& out, const Instrument& inst, double hz, size_t gate, uint32_t seed) {
+struct VoiceSetup {
+    double inc;           // phase step a frame of a steady pitch
+    const double* incs;   // per frame for a sweeping pitch, else null
+    double ratio;         // of the second oscillator's step to the first's
+    double duty;
+    float lowA;           // 1: no low-pass
+    float highA;          // 0: no high-pass
+    uint32_t seed;
+};
+
+template <Wave W>
+inline double waveAt(double t, double dt, double duty, uint32_t& rng, const float* sine) {
+    if constexpr (W == Wave::Sine) {
+        double pos = t * 4096;
+        size_t k = static_cast<size_t>(pos);
+        return sine[k] + (sine[k + 1] - sine[k]) * (pos - k);
+    } else if constexpr (W == Wave::Triangle) {
+        return 4 * std::fabs(t - 0.5) - 1;
+    } else if constexpr (W == Wave::Saw) {
+        return 2 * t - 1 - polyBlep(t, dt);
+    } else if constexpr (W == Wave::Square) {
+        double u = t + 1 - duty;
+        if (u >= 1) u -= 1;
+        return (t < duty ? 1.0 : -1.0) + polyBlep(t, dt) - polyBlep(u, dt);
+    } else {
+        rng ^= rng << 13;
+        rng ^= rng >> 17;
+        rng ^= rng << 5;
+        return rng * (2.0 / 4294967295.0) - 1;
+    }
+}
+
+// One fused loop per wave (oscillators, filters, envelope): the work of a frame
+// is a few short dependency chains that the processor runs side by side.
+template <Wave W, bool Two, bool Filtered>
+void renderLoop(float* out, const float* env, size_t n, const VoiceSetup& v) {
+    const float* sine = sineTable().data();
+    double phase = 0, phase2 = 0.25;  // a quarter turn apart, so a pair does not start as one loud wave
+    uint32_t rng = v.seed | 1u, rng2 = (v.seed * 2654435761u) | 1u;
+    const float lowA = v.lowA, lowB = 1 - v.lowA, highA = v.highA, highB = 1 - v.highA;
+    float y1 = 0, y2 = 0, low = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double dt = v.incs ? v.incs[i] : v.inc;
+        double x = waveAt<W>(phase, dt, v.duty, rng, sine);
+        phase += dt;
+        if (phase >= 1) phase -= 1;
+        if constexpr (Two) {
+            const double dt2 = dt * v.ratio;
+            x = 0.5 * (x + waveAt<W>(phase2, dt2, v.duty, rng2, sine));
+            phase2 += dt2;
+            if (phase2 >= 1) phase2 -= 1;
+        }
+        float y = static_cast<float>(x);
+        if constexpr (Filtered) {
+            // Written as b*y + a*x so each chain is one multiply and one add long.
+            y1 = lowB * y1 + lowA * y;
+            y2 = lowB * y2 + lowA * y1;
+            low = highB * low + highA * y2;
+            y = y2 - low;
+        }
+        out[i] = y * env[i];
+    }
+}
+
+template <Wave W>
+void renderWave(float* out, const float* env, size_t n, const VoiceSetup& v, bool two, bool filtered) {
+    if (two && filtered) renderLoop<W, true, true>(out, env, n, v);
+    else if (two) renderLoop<W, true, false>(out, env, n, v);
+    else if (filtered) renderLoop<W, false, true>(out, env, n, v);
+    else renderLoop<W, false, false>(out, env, n, v);
+}
+
+// The envelope: a linear attack, an exponential fall to the sustain level, and
+// after the note's time a quadratic fade to silence. Returns the frames it lasts.
+size_t envelope(std::vector<float>& env, const Instrument& inst, size_t gate) {
     const double sr = kSampleRate;
     const size_t attack = std::max<size_t>(1, static_cast<size_t>(std::max(inst.attack, kMinAttack) * sr));
     const size_t release = static_cast<size_t>(std::max(inst.release, kMinRelease) * sr);
-    out.resize(gate + release);
-
     // The decay falls 99% of the way to the sustain level in `decay` seconds.
-    const double decayStep = inst.decay > 0 ? std::exp(-4.6 / (inst.decay * sr)) : 0.0;
+    const double rate = inst.decay > 0 ? 4.6 / (inst.decay * sr) : 1e9;
     const double sustain = inst.sustain;
-    const double baseInc = std::min(hz / sr, 0.45);
-    const double detuneRatio = std::exp2(inst.detune / 1200.0);
-    const bool twoOsc = inst.detune != 0 && inst.wave != Wave::Noise;
-    const bool sweeping = inst.sweep != 0;
-    const double sweepStep = std::exp(-1.0 / (inst.sweepTime * sr));
-    const double lowA = inst.cutoff > 0 ? 1 - std::exp(-2 * kPi * inst.cutoff / sr) : 1.0;
-    const double highA = inst.highpass > 0 ? 1 - std::exp(-2 * kPi * inst.highpass / sr) : 0.0;
 
-    Osc osc{inst.wave, inst.duty, seed | 1u};
-    Osc osc2{inst.wave, inst.duty, (seed * 2654435761u) | 1u};
-    double phase = 0, phase2 = 0.25;  // apart, so the pair does not start as one loud wave
-    double inc = baseInc, inc2 = baseInc * detuneRatio;
-    double sweepLeft = 1;
-    double decayLeft = 1;
-    double level = 0, gateLevel = 0;
-    double low1 = 0, low2 = 0, high = 0;
+    size_t total = gate + release;
+    // A plucked voice that has died away (-80 dB) ends there: no need to render silence.
+    if (sustain == 0) total = std::min(total, attack + static_cast<size_t>(9.2 / rate) + 1);
+    if (env.size() < total) env.resize(total);
 
-    const size_t total = gate + release;
-    for (size_t i = 0; i < total; ++i) {
-        if (i < gate) {
-            if (i < attack) {
-                level = static_cast<double>(i) / attack;
-            } else {
-                decayLeft *= decayStep;
-                level = sustain + (1 - sustain) * decayLeft;
-                // A plucked voice that has died away ends here: no point in rendering silence.
-                if (sustain == 0 && decayLeft < 1e-4) {
-                    out.resize(i);
-                    return i;
-                }
-            }
-            gateLevel = level;
-        } else {
-            double t = 1 - static_cast<double>(i - gate) / release;
-            level = gateLevel * t * t;
-        }
-        if (sweeping) {
-            double ratio = std::exp2(inst.sweep * sweepLeft / 12.0);
-            sweepLeft *= sweepStep;
-            inc = std::min(baseInc * ratio, 0.45);
-            inc2 = inc * detuneRatio;
-        }
-        double x = osc.next(phase, inc);
-        if (twoOsc) x = 0.5 * (x + osc2.next(phase2, inc2));
-        low1 += lowA * (x - low1);
-        low2 += lowA * (low1 - low2);
-        x = inst.cutoff > 0 ? low2 : x;
-        if (highA > 0) {
-            high += highA * (x - high);
-            x -= high;
-        }
-        out[i] = static_cast<float>(x * level);
+    const size_t held = std::min(gate, total);
+    const size_t rise = std::min(attack, held);
+    for (size_t i = 0; i < rise; ++i) env[i] = static_cast<float>(static_cast<double>(i) / attack);
+    // The fall in steps of 32 frames, straight lines between: no exp a frame.
+    constexpr size_t kStep = 32;
+    for (size_t i = rise; i < held; i += kStep) {
+        size_t end = std::min(i + kStep, held);
+        double a = sustain + (1 - sustain) * std::exp(-rate * (i - rise));
+        double b = sustain + (1 - sustain) * std::exp(-rate * (end - rise));
+        double slope = (b - a) / kStep;
+        for (size_t k = i; k < end; ++k) env[k] = static_cast<float>(a + slope * (k - i));
+    }
+    const double level = held == 0 ? 0.0 : held <= rise ? static_cast<double>(held) / attack
+                                                        : sustain + (1 - sustain) * std::exp(-rate * (held - rise));
+    for (size_t i = held; i < total; ++i) {
+        double t = 1 - static_cast<double>(i - held) / release;
+        env[i] = static_cast<float>(level * t * t);
+    }
+    return total;
+}
+
+// Renders one voice into `buf.out`: returns how many frames it lasted.
+size_t renderVoice(VoiceBuffers& buf, const Instrument& inst, double hz, size_t gate, uint32_t seed) {
+    const double sr = kSampleRate;
+    const size_t total = envelope(buf.env, inst, gate);
+    if (buf.out.size() < total) buf.out.resize(total);
+
+    VoiceSetup v;
+    v.inc = std::min(hz / sr, 0.45);
+    v.incs = nullptr;
+    v.ratio = std::exp2(inst.detune / 1200.0);
+    v.duty = inst.duty;
+    v.lowA = inst.cutoff > 0 ? static_cast<float>(1 - std::exp(-2 * kPi * inst.cutoff / sr)) : 1.0f;
+    v.highA = inst.highpass > 0 ? static_cast<float>(1 - std::exp(-2 * kPi * inst.highpass / sr)) : 0.0f;
+    v.seed = seed;
+    if (inst.sweep != 0) {
+        // The pitch starts `sweep` semitones off and falls back exponentially.
+        if (buf.incs.size() < total) buf.incs.resize(total);
+        const double rate = 1.0 / (inst.sweepTime * sr);
+        for (size_t i = 0; i < total; ++i)
+            buf.incs[i] = std::min(v.inc * std::exp2(inst.sweep * std::exp(-rate * i) / 12.0), 0.45);
+        v.incs = buf.incs.data();
+    }
+    const bool two = inst.detune != 0 && inst.wave != Wave::Noise;
+    const bool filtered = inst.cutoff > 0 || inst.highpass > 0;
+    float* out = buf.out.data();
+    const float* env = buf.env.data();
+    switch (inst.wave) {
+        case Wave::Sine: renderWave<Wave::Sine>(out, env, total, v, two, filtered); break;
+        case Wave::Triangle: renderWave<Wave::Triangle>(out, env, total, v, two, filtered); break;
+        case Wave::Saw: renderWave<Wave::Saw>(out, env, total, v, two, filtered); break;
+        case Wave::Square: renderWave<Wave::Square>(out, env, total, v, two, filtered); break;
+        case Wave::Noise: renderWave<Wave::Noise>(out, env, total, v, two, filtered); break;
     }
     return total;
 }
@@ -242,7 +291,7 @@ Pcm synthesize(const Tune& tune) {
     mix.send.assign(mix.frames, 0.0f);
 
     const double spw = tune.secondsPerWhole();
-    std::vector<float> voice;
+    VoiceBuffers voice;
     uint32_t seed = 0x9E3779B9u;
     for (const auto& track : tune.tracks) {
         for (const auto& note : track.notes) {
@@ -255,7 +304,7 @@ Pcm synthesize(const Tune& tune) {
                     int midi = (pitch == NoteEvent::kHit ? inst.pitch : pitch) + 12 * inst.octave;
                     seed = seed * 1664525u + 1013904223u;  // a fresh, repeatable noise per voice
                     size_t length = renderVoice(voice, inst, midiHz(midi), gate, seed);
-                    addVoice(mix, voice, length, start, gain, inst.pan, static_cast<float>(inst.echo));
+                    addVoice(mix, voice.out, length, start, gain, inst.pan, static_cast<float>(inst.echo));
                 }
             }
         }
@@ -268,12 +317,15 @@ Pcm synthesize(const Tune& tune) {
         peak = std::max({peak, std::fabs(mix.left[i] * volume), std::fabs(mix.right[i] * volume)});
     const float scale = peak > kPeakLimit ? volume * kPeakLimit / peak : volume;
 
+    auto toInt = [scale](float v) {
+        float x = std::clamp(v * scale, -1.0f, 1.0f) * 32767.0f;
+        return static_cast<int16_t>(x >= 0 ? x + 0.5f : x - 0.5f);
+    };
     Pcm pcm;
     pcm.samples.resize(mix.frames * 2);
     for (size_t i = 0; i < mix.frames; ++i) {
-        pcm.samples[2 * i] = static_cast<int16_t>(std::lround(std::clamp(mix.left[i] * scale, -1.0f, 1.0f) * 32767));
-        pcm.samples[2 * i + 1] =
-            static_cast<int16_t>(std::lround(std::clamp(mix.right[i] * scale, -1.0f, 1.0f) * 32767));
+        pcm.samples[2 * i] = toInt(mix.left[i]);
+        pcm.samples[2 * i + 1] = toInt(mix.right[i]);
     }
     return pcm;
 }

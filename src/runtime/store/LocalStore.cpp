@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <system_error>
 #include <utility>
 
 #include "runtime/core/Log.h"
@@ -76,7 +77,15 @@ LocalStore::LocalStore(std::string name, std::string path, std::filesystem::path
 LocalStore::~LocalStore() { closeFile(); }
 
 bool LocalStore::openFile(std::string& why) {
-    int rc = sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // An absolute name can never be taken for a "file:" URI, whatever the
+    // library's build options say.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(m_file, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    int rc = sqlite3_open_v2(absolute.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         return false;

@@ -1,0 +1,131 @@
+#include "runtime/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "runtime/core/Log.h"
+
+namespace rt::sdl {
+
+SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
+    : m_runtime(runtime), m_options(options), m_frame(Runtime::StageWidth, Runtime::StageHeight) {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logLine(std::string("display: cannot start video: ") + SDL_GetError());
+        return;
+    }
+    m_window = SDL_CreateWindow("Найди котиков", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        logLine(std::string("display: cannot open a window: ") + SDL_GetError());
+        return;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        logLine(std::string("display: no renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The logical size letterboxes the stage and maps mouse positions back to it.
+    SDL_RenderSetLogicalSize(m_renderer, Runtime::StageWidth, Runtime::StageHeight);
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                  Runtime::StageWidth, Runtime::StageHeight);
+}
+
+SdlWindow::~SdlWindow() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+double SdlWindow::nowMs() const { return static_cast<double>(SDL_GetTicks64()); }
+
+void SdlWindow::setActive(bool active) {
+    if (active == m_active) return;
+    m_active = active;
+    active ? m_runtime.stage().activate() : m_runtime.stage().deactivate();
+}
+
+void SdlWindow::handleEvents(const std::function<void()>& backKey) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                m_running = false;
+                break;
+            case SDL_MOUSEMOTION:
+                m_runtime.stage().setPointer({double(e.motion.x), double(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches arrive as mouse events too; only these count, so a tap counts once.
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    m_runtime.stage().tap({double(e.button.x), double(e.button.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                    backKey();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setActive(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setActive(true);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        setActive(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        setActive(true);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void SdlWindow::present() {
+    bool wantFull = m_runtime.stage().fullScreen() && !m_options.windowed;
+    if (wantFull != m_fullScreen) {
+        m_fullScreen = wantFull;
+        SDL_SetWindowFullscreen(m_window, wantFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    m_runtime.draw(m_frame);
+    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_frame.width() * 4);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+}
+
+void SdlWindow::run(const std::function<void()>& backKey) {
+    const double period = m_runtime.framePeriodMs();
+    double next = nowMs();
+    while (m_running) {
+        handleEvents(backKey);
+        double now = nowMs();
+        if (now >= next) {
+            m_runtime.frame(now);
+            present();
+            // Keep the beat without piling up frames after a stall.
+            next += period;
+            if (next < now) next = now + period;
+        } else {
+            // Timers may fall between frames; the wait never exceeds one frame.
+            m_runtime.timersOnly(now);
+            SDL_Delay(static_cast<Uint32>(std::min(next - now, 5.0)));
+        }
+    }
+}
+
+}  // namespace rt::sdl

@@ -1,0 +1,50 @@
+#pragma once
+// The desktop window: shows the 960 x 540 stage scaled with letterboxing,
+// turns mouse and touch into taps, focus into activate/deactivate, Escape into
+// the back key, and runs the game's frames from the real clock.
+#include <functional>
+#include <memory>
+
+#include "runtime/Runtime.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace rt::sdl {
+
+struct WindowOptions {
+    bool windowed = false;  // stay in a window even when the game asks for full screen
+    int width = 960;
+    int height = 540;
+};
+
+class SdlWindow {
+public:
+    SdlWindow(Runtime& runtime, WindowOptions options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool ok() const { return m_window != nullptr; }
+    // Runs until the window is closed.
+    void run(const std::function<void()>& backKey);
+    double nowMs() const;
+
+private:
+    void handleEvents(const std::function<void()>& backKey);
+    void present();
+    void setActive(bool active);
+
+    Runtime& m_runtime;
+    WindowOptions m_options;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    Bitmap m_frame;
+    bool m_running = true;
+    bool m_active = true;
+    bool m_fullScreen = false;
+};
+
+}  // namespace rt::sdl

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "runtime/core/Log.h"
+#include "runtime/files/FileStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = fs::temp_directory_path() /
+                 ("hc-filestore-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        m_oldSink = rt::setLogSink([this](const std::string& line) { logs.push_back(line); });
+    }
+    void TearDown() override {
+        rt::setLogSink(m_oldSink);
+        fs::remove_all(m_root);
+    }
+
+    // The user's directory itself does not exist yet, as on a first run.
+    fs::path userDir() const { return m_root / "data"; }
+
+    std::vector<std::string> entries(const fs::path& dir) const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    std::vector<std::string> logs;
+
+private:
+    fs::path m_root;
+    rt::LogSink m_oldSink;
+};
+
+TEST_F(FileStoreTest, WritesMakesTheFolderReplacesAndReadsBack) {
+    rt::FileStore store(userDir());
+    const std::string bytes("return {}\0tail", 14);
+    ASSERT_TRUE(store.writeFile("pirolo", "cat stage 1.lua", bytes));
+    EXPECT_EQ(store.pathOf("pirolo", "cat stage 1.lua"), userDir() / "pirolo" / "cat stage 1.lua");
+    EXPECT_EQ(store.readFile("pirolo", "cat stage 1.lua"), bytes);
+
+    ASSERT_TRUE(store.writeFile("pirolo", "cat stage 1.lua", "v2"));
+    EXPECT_EQ(store.readFile("pirolo", "cat stage 1.lua"), "v2");
+    ASSERT_TRUE(store.writeFile("pirolo", "empty", ""));
+    EXPECT_EQ(store.readFile("pirolo", "empty"), "");
+
+    // No temporary is left next to the files after a success.
+    auto names = entries(userDir() / "pirolo");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"cat stage 1.lua", "empty"}));
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(FileStoreTest, MissingFileIsQuietNullopt) {
+    rt::FileStore store(userDir());
+    EXPECT_FALSE(store.readFile("pirolo", "chat.lua").has_value());
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(FileStoreTest, RefusesNamesThatLeaveTheirFolder) {
+    rt::FileStore store(userDir());
+    // A file next to the user's directory that a bad name could reach.
+    std::ofstream(userDir().parent_path() / "outside") << "secret";
+    const std::string bad[] = {"", ".", "..", "a/b", "../outside", "a\\b", std::string("a\0b", 3), "/abs"};
+    for (const auto& name : bad) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        logs.clear();
+        EXPECT_FALSE(store.writeFile("pirolo", name, "x"));
+        EXPECT_FALSE(store.writeFile(name, "file", "x"));
+        EXPECT_FALSE(store.readFile("pirolo", name).has_value());
+        EXPECT_FALSE(store.readFile(name, "outside").has_value());
+        EXPECT_TRUE(store.pathOf(name, "file").empty());
+        EXPECT_EQ(logs.size(), 4u);
+    }
+    EXPECT_FALSE(fs::exists(userDir() / "pirolo"));
+    std::ifstream in(userDir().parent_path() / "outside");
+    std::string still;
+    in >> still;
+    EXPECT_EQ(still, "secret");
+}
+
+TEST_F(FileStoreTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
+    rt::FileStore store(userDir());
+    ASSERT_TRUE(store.writeFile("pirolo", "chat.lua", "old"));
+    // A folder where the file should go makes the final rename fail.
+    fs::create_directories(userDir() / "pirolo" / "blocked" / "inner");
+    EXPECT_FALSE(store.writeFile("pirolo", "blocked", "new"));
+    EXPECT_EQ(logs.size(), 1u);
+    auto names = entries(userDir() / "pirolo");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"blocked", "chat.lua"}));
+    EXPECT_EQ(store.readFile("pirolo", "chat.lua"), "old");
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "runtime/gfx/DisplacementMapFilter.h"
+
+using rt::Bitmap;
+using rt::Channel;
+using rt::Color;
+using rt::DisplacementMapFilter;
+
+namespace {
+
+constexpr Color kBlack{0, 0, 0, 255};
+
+// Every pixel distinct, so a pixel read from the wrong place shows.
+Bitmap snapshot(int w = 60, int h = 40) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.setPixel(x, y, Color{uint8_t(x * 4), uint8_t(y * 6), 77, uint8_t(100 + x)});
+    return b;
+}
+
+std::shared_ptr<Bitmap> constantMap(int w, int h, Color c) { return std::make_shared<Bitmap>(w, h, c); }
+
+DisplacementMapFilter filterFor(std::shared_ptr<Bitmap> map, double px, double py) {
+    DisplacementMapFilter f;  // the loupe's settings are the defaults: red, green, 50, 50, opaque black
+    f.map = std::move(map);
+    f.mapPoint = rt::Point{px, py};
+    return f;
+}
+
+// The rule written out pixel by pixel over the whole source, nothing clipped first.
+Bitmap expected(const Bitmap& src, const DisplacementMapFilter& f) {
+    Bitmap out = src;
+    const int ox = int(std::floor(f.mapPoint.x)), oy = int(std::floor(f.mapPoint.y));
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            const int mx = x - ox, my = y - oy;
+            if (mx < 0 || my < 0 || mx >= f.map->width() || my >= f.map->height()) continue;
+            const uint8_t* m = f.map->data() + (size_t(my) * f.map->width() + mx) * 4;
+            const int cx = m[int(f.componentX)], cy = m[int(f.componentY)];
+            const int sx = int(std::floor(x + (cx - 128) * f.scaleX / 256.0));
+            const int sy = int(std::floor(y + (cy - 128) * f.scaleY / 256.0));
+            const bool inside = sx >= 0 && sy >= 0 && sx < src.width() && sy < src.height();
+            out.setPixel(x, y, inside ? src.pixel(sx, sy) : f.substitute);
+        }
+    return out;
+}
+
+::testing::AssertionResult samePixels(const Bitmap& got, const Bitmap& want) {
+    if (got.width() != want.width() || got.height() != want.height())
+        return ::testing::AssertionFailure() << "size " << got.width() << "x" << got.height();
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (!(got.pixel(x, y) == want.pixel(x, y)))
+                return ::testing::AssertionFailure() << "first difference at " << x << "," << y;
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(GfxDisplacement, NeutralMapLeavesSourceUnchanged) {
+    // The lens map as the loupe makes it: grey 128 at alpha 0.
+    const Bitmap src = snapshot();
+    Bitmap out;
+    filterFor(constantMap(20, 20, Color{128, 128, 128, 0}), 10, 5).apply(src, out);
+    EXPECT_TRUE(samePixels(out, src));
+}
+
+TEST(GfxDisplacement, FullRedShiftsLeftwardReadsBy24Pixels) {
+    // floor(127 * 50 / 256) = 24: the pixel shown at x is the source's x + 24.
+    const Bitmap src = snapshot();
+    Bitmap out;
+    filterFor(constantMap(20, 10, Color{255, 128, 128, 255}), 5, 3).apply(src, out);
+    for (int y = 3; y < 13; ++y)
+        for (int x = 5; x < 25; ++x) ASSERT_EQ(out.pixel(x, y), src.pixel(x + 24, y)) << x << "," << y;
+    EXPECT_EQ(out.pixel(4, 3), src.pixel(4, 3));
+    EXPECT_EQ(out.pixel(25, 3), src.pixel(25, 3));
+    EXPECT_EQ(out.pixel(5, 13), src.pixel(5, 13));
+}
+
+TEST(GfxDisplacement, ZeroGreenReadsFrom25PixelsUp) {
+    // floor(-128 * 50 / 256) = -25; rows under 25 would read above the source.
+    const Bitmap src = snapshot();
+    Bitmap out;
+    filterFor(constantMap(10, 40, Color{128, 0, 128, 255}), 0, 0).apply(src, out);
+    EXPECT_EQ(out.pixel(3, 30), src.pixel(3, 5));
+    EXPECT_EQ(out.pixel(3, 25), src.pixel(3, 0));
+    EXPECT_EQ(out.pixel(3, 24), kBlack);
+    EXPECT_EQ(out.pixel(3, 0), kBlack);
+}
+
+TEST(GfxDisplacement, OutsideTheSourceIsOpaqueBlack) {
+    // Columns 35..54 read 24 to the right: only column 35 still lands inside (on 59).
+    const Bitmap src = snapshot();
+    Bitmap out;
+    filterFor(constantMap(20, 20, Color{255, 128, 0, 0}), 35, 10).apply(src, out);
+    EXPECT_EQ(out.pixel(35, 15), src.pixel(59, 15));
+    EXPECT_EQ(out.pixel(36, 15), kBlack);
+    EXPECT_EQ(out.pixel(54, 29), kBlack);
+    EXPECT_EQ(out.pixel(55, 15), src.pixel(55, 15));
+    EXPECT_EQ(out.pixel(40, 30), src.pixel(40, 30));
+}
+
+struct PlacementCase {
+    const char* name;
+    double px, py;
+};
+
+class GfxDisplacementPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+// A map whose offsets change across it, in every placement against the source.
+TEST_P(GfxDisplacementPlacement, FollowsTheRuleEverywhere) {
+    const PlacementCase& c = GetParam();
+    auto map = std::make_shared<Bitmap>(30, 25);
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 30; ++x) map->setPixel(x, y, Color{uint8_t(x * 8 + 10), uint8_t(255 - y * 10), 9, uint8_t(y)});
+    const Bitmap src = snapshot();
+    const DisplacementMapFilter f = filterFor(map, c.px, c.py);
+    Bitmap out(3, 3, Color{1, 1, 1, 1});  // stale contents and size must not survive
+    f.apply(src, out);
+    EXPECT_TRUE(samePixels(out, expected(src, f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GfxDisplacementPlacement,
+                         ::testing::Values(PlacementCase{"Inside", 12, 7}, PlacementCase{"OffTopLeft", -11, -6},
+                                           PlacementCase{"OffBottomRight", 45, 30},
+                                           PlacementCase{"WiderThanSourceRow", -5, 20},
+                                           PlacementCase{"Fractional", 3.7, -2.2},
+                                           PlacementCase{"FullyOff", -100, 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GfxDisplacement, OtherChannelsScalesAndSubstitute) {
+    auto map = std::make_shared<Bitmap>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) map->setPixel(x, y, Color{0, 0, uint8_t(x * 16), uint8_t(y * 16)});
+    DisplacementMapFilter f = filterFor(map, 20, 10);
+    f.componentX = Channel::Blue;
+    f.componentY = Channel::Alpha;
+    f.scaleX = -70;
+    f.scaleY = 33.5;
+    f.substitute = Color{200, 10, 10, 128};
+    const Bitmap src = snapshot();
+    Bitmap out;
+    f.apply(src, out);
+    EXPECT_TRUE(samePixels(out, expected(src, f)));
+}
+
+TEST(GfxDisplacement, ApplyInPlaceReadsTheOriginal) {
+    const Bitmap src = snapshot();
+    Bitmap inPlace = src, separate;
+    const DisplacementMapFilter f = filterFor(constantMap(30, 30, Color{0, 255, 128, 255}), 15, 5);
+    f.apply(inPlace, inPlace);
+    f.apply(src, separate);
+    EXPECT_TRUE(samePixels(inPlace, separate));
+    EXPECT_FALSE(samePixels(separate, src));
+}
+
+TEST(GfxDisplacement, NoMapAndAbsurdScalesAreHarmless) {
+    const Bitmap src = snapshot();
+    Bitmap out;
+    DisplacementMapFilter none;
+    none.apply(src, out);
+    EXPECT_TRUE(samePixels(out, src));
+
+    DisplacementMapFilter wild = filterFor(constantMap(10, 10, Color{255, 0, 128, 255}), 0, 0);
+    wild.scaleX = 1e300;
+    wild.scaleY = std::nan("");
+    wild.apply(src, out);
+    EXPECT_EQ(out.pixel(5, 5), kBlack);  // far beyond the source in x
+    EXPECT_EQ(out.pixel(15, 5), src.pixel(15, 5));
+}
