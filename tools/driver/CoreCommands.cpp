@@ -186,3 +186,14 @@ RegisterCommand netWait("net-wait", [](Driver& d, const Args& a) {
 
 }  // namespace
 }  // namespace hcdriver
+
+namespace hcdriver {
+namespace {
+// Off by default: with it on, `calls` also lists every store write and flush.
+RegisterCommand storeTrace("store-trace", [](Driver& d, const Args& a) {
+    bool on = a.at(0) == "yes";
+    if (!on && a.at(0) != "no") throw DriverError("expected yes or no");
+    d.headless().stores().setCallLog(on ? &d.headless().calls() : nullptr);
+});
+}  // namespace
+}  // namespace hcdriver

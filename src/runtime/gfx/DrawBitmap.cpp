@@ -168,7 +168,15 @@ void drawResampled(Bitmap& dst, const Bitmap& src, const Matrix& m, int alpha255
                 }
             }
             if (cover < 1.0) a8 = int(std::lround(a8 * cover));
-            blendOver(drow + size_t(x) * 4, rgb[0], rgb[1], rgb[2], scaleAlpha(a8, alpha255));
+            uint8_t* d = drow + size_t(x) * 4;
+            if (a8 == 255 && alpha255 == 255) {
+                d[0] = rgb[0];
+                d[1] = rgb[1];
+                d[2] = rgb[2];
+                d[3] = 255;
+                continue;
+            }
+            blendOver(d, rgb[0], rgb[1], rgb[2], scaleAlpha(a8, alpha255));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "runtime/store/LocalStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include <sqlite3.h>
 
 #include <climits>
@@ -164,7 +166,13 @@ std::optional<StoreValue> LocalStore::get(const std::string& key) const {
     return it->second;
 }
 
-void LocalStore::set(const std::string& key, StoreValue v) { m_values.insert_or_assign(key, std::move(v)); }
+void LocalStore::set(const std::string& key, StoreValue v) {
+    if (m_trace) {
+        std::string shown = v.isText() ? "text " + nlohmann::json(v.asText()).dump() : "int " + std::to_string(v.asNumber());
+        m_trace("store set " + m_name + " " + key + " " + shown);
+    }
+    m_values.insert_or_assign(key, std::move(v));
+}
 
 std::vector<std::string> LocalStore::keys() const {
     std::vector<std::string> out;
@@ -174,6 +182,7 @@ std::vector<std::string> LocalStore::keys() const {
 }
 
 bool LocalStore::flush() {
+    if (m_trace) m_trace("store flush " + m_name);
     if (!m_db) return false;
     std::string why;
     if (writeAll(why)) {

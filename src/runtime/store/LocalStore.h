@@ -2,6 +2,7 @@
 // A named key-value store kept in memory and written whole to one SQLite file by
 // flush(); a file that cannot be used leaves the store working in memory only.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ public:
     bool flush();
     std::vector<std::string> keys() const;  // sorted
     bool inMemoryOnly() const { return m_db == nullptr; }
+    // Sees every write and flush as a line ("store set NAME KEY text \"V\"",
+    // "store flush NAME"), for the driver's record of what the game did.
+    void setTrace(std::function<void(const std::string&)> trace) { m_trace = std::move(trace); }
 
 private:
     bool openFile(std::string& why);
@@ -53,6 +57,7 @@ private:
     sqlite3_stmt* m_rollback = nullptr;
     // Failed flushes are logged once per run of failures, not once per frame.
     bool m_flushFailing = false;
+    std::function<void(const std::string&)> m_trace;
 };
 
 }  // namespace rt

@@ -1,5 +1,7 @@
 #include "runtime/store/StoreManager.h"
 
+#include "runtime/core/CallLog.h"
+
 #include <openssl/evp.h>
 
 #include <system_error>
@@ -67,8 +69,17 @@ std::shared_ptr<LocalStore> StoreManager::open(const std::string& name, const st
     auto it = m_stores.find(key);
     if (it != m_stores.end()) return it->second;
     auto store = std::make_shared<LocalStore>(name, path, m_dataDir / storeFileName(name, path));
+    if (m_callLog) store->setTrace([log = m_callLog](const std::string& line) { log->record(line); });
     m_stores.emplace(std::move(key), store);
     return store;
+}
+
+void StoreManager::setCallLog(CallLog* log) {
+    m_callLog = log;
+    for (auto& [key, store] : m_stores) {
+        if (log) store->setTrace([log](const std::string& line) { log->record(line); });
+        else store->setTrace(nullptr);
+    }
 }
 
 }  // namespace rt

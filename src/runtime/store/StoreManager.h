@@ -18,13 +18,14 @@ public:
 
     // Same (name, path) -> the same LocalStore for the whole run.
     std::shared_ptr<LocalStore> open(const std::string& name, const std::string& path = "");
-    void setCallLog(CallLog* log) { m_callLog = log; }  // reserved; nothing is recorded yet
+    // While set, every write and flush of every store is recorded in the log.
+    void setCallLog(CallLog* log);
     const std::filesystem::path& dataDir() const { return m_dataDir; }
 
 private:
     std::filesystem::path m_dataDir;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<LocalStore>> m_stores;
-    [[maybe_unused]] CallLog* m_callLog = nullptr;
+    CallLog* m_callLog = nullptr;
 };
 
 // The file name of a store inside the data folder. Only [A-Za-z0-9._-] is kept,
