@@ -1,6 +1,6 @@
 #pragma once
-// Internal to the gfx layer: straight-alpha source-over on one RGBA8 pixel, and the
-// clip arithmetic that every drawing routine shares.
+// Internal to the gfx layer: straight-alpha source-over on single pixels and on runs,
+// and the clip and coverage arithmetic that the drawing routines share.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -177,6 +177,12 @@ inline ClipRect effectiveClip(const Bitmap& dst, const ClipRect* clip) {
         r.y1 = std::min(r.y1, clip->y1);
     }
     return r;
+}
+
+// Coverage across one axis of a placed rectangle from a pixel centre's signed distances
+// (in target pixels) to its two edges; exact for edges along the pixel grid.
+inline double edgeCover(double distLo, double distHi) {
+    return std::clamp(std::min(distLo + 0.5, 1.0) + std::min(distHi + 0.5, 1.0) - 1.0, 0.0, 1.0);
 }
 
 // A double pixel bound made safe to turn into an int (huge scales, NaN).

@@ -1,6 +1,6 @@
 #pragma once
 // Moves each pixel of a bitmap by an offset read from the colour of a map bitmap
-// laid over it; the loupe's lens is such a map. 128 in a channel moves nothing.
+// laid over it, as a lens distorts what lies under it. 128 in a channel moves nothing.
 #include <memory>
 
 #include "runtime/events/Event.h"

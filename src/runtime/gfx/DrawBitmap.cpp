@@ -39,6 +39,7 @@ void overRowOpaqueParam(uint8_t* d, const uint8_t* s, int n) {
         if (all == 255) {
             std::memcpy(dp, sp, size_t(len) * 4);
         } else if (any == 0) {
+            // all clear: nothing to draw
         } else if (rowOpaque(dp, len)) {
             blendRowOntoOpaque(dp, sp, len, 255);
         } else {
@@ -94,12 +95,6 @@ void narrowToAxis(double start, double step, double lo, double hi, int& x0, int&
     const int a = clampToInt(std::floor(first), x0, x1), b = clampToInt(std::ceil(last) + 1, x0, x1);
     x0 = a;
     x1 = b;
-}
-
-// Coverage across one axis from a pixel centre's distances (in target pixels) to the
-// two edges; exact for edges along the pixel grid.
-double edgeCover(double distLo, double distHi) {
-    return std::clamp(std::min(distLo + 0.5, 1.0) + std::min(distHi + 0.5, 1.0) - 1.0, 0.0, 1.0);
 }
 
 // Bilinear sampling, clamped at the sprite's border so an enlarged sprite keeps a crisp

@@ -14,12 +14,6 @@ double spanCover(double lo, double hi, int p) {
     return std::clamp(std::min(hi, p + 1.0) - std::max(lo, double(p)), 0.0, 1.0);
 }
 
-// Coverage across one axis of the rectangle from the signed distances (in target
-// pixels) of a pixel centre to its two edges; exact for edges along the pixel grid.
-double edgeCover(double distLo, double distHi) {
-    return std::clamp(std::min(distLo + 0.5, 1.0) + std::min(distHi + 0.5, 1.0) - 1.0, 0.0, 1.0);
-}
-
 void fillAxisAligned(Bitmap& dst, double left, double right, double top, double bottom, Color c, double peakA,
                      const ClipRect& r) {
     int x0 = clampToInt(std::floor(left), r.x0, r.x1), x1 = clampToInt(std::ceil(right), r.x0, r.x1);

@@ -51,7 +51,8 @@ inline double waveAt(double t, double dt, double duty, uint32_t& rng, const floa
     } else if constexpr (W == Wave::Square) {
         double u = t + 1 - duty;
         if (u >= 1) u -= 1;
-        return (t < duty ? 1.0 : -1.0) + polyBlep(t, dt) - polyBlep(u, dt);
+        // Less the wave's mean, so a narrow pulse does not push the mix off centre.
+        return (t < duty ? 1.0 : -1.0) + polyBlep(t, dt) - polyBlep(u, dt) - (2 * duty - 1);
     } else {
         rng ^= rng << 13;
         rng ^= rng >> 17;
