@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     rt::sdl::SdlWindow window(runtime, options);
     if (!window.ok()) return 1;
     rt::sdl::SdlAudio audio(assets);
+    audio.preloadAll();
     rt::StoreManager stores(data);
     rt::Random random(std::random_device{}());
     rt::HttpClient http;

@@ -2,10 +2,19 @@
 
 #include "shell/MainController.h"
 #include "shell/Menu.h"
+#include "runtime/core/Log.h"
+#include "vkbridge/VK.h"
 
 namespace hc {
 
-void Social::initVk() {}
+void Social::initVk() {
+    // Without the native VK extension the game runs on without VK.
+    try {
+        VK::init(m_mc.settings().vkAppId);
+    } catch (const std::exception& e) {
+        (void)e;
+    }
+}
 
 void Social::restoreWebProfile() {
     MenuView* v = m_mc.menu().view();
@@ -32,9 +41,19 @@ void Social::setupMenuSocial() {
     v->nastro->hide();
     v->oo->hide();
     m_mc.idtt = m_mc.settings().idtt;
+    if (vkLoggedIn()) {
+        v->nastr->show();
+        v->kfc->hide();
+        v->kvk->hide();
+        v->bb->show();
+        v->bb1->show();
+        v->bb3->show();
+        v->sou->show();
+        prof();
+    }
 }
 
-bool Social::vkLoggedIn() { return false; }
+bool Social::vkLoggedIn() { return VK::isLoggedIn(); }
 
 void Social::prof() {}
 

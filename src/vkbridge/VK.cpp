@@ -71,6 +71,7 @@ void VK::init(const std::string& appIdVk, LogFunction logFunction, bool isDebug)
     _log = std::move(logFunction);
     _isDebug = isDebug;
     log({"manufacturer: ", rt::DeviceInfo::manufacturer()});
+    forgetEndedRun();
     if (_context) return;
     _context = rt::ExtensionHub::current().createContext(EXTENSION_ID, "");
     if (!_context) throw VKError(ErrorMessage::CONTEXT_NOT_CREATED);
@@ -84,6 +85,7 @@ void VK::init(const std::string& appIdVk, LogFunction logFunction, bool isDebug)
 }
 
 bool VK::isSupported() {
+    forgetEndedRun();
     if (!_context) return false;
     const std::string maker = rt::DeviceInfo::manufacturer();
     return maker.find("Android") != std::string::npos || maker.find("iOS") != std::string::npos;
@@ -147,6 +149,7 @@ void VK::removeEventListener(const std::string& type, const std::string& name) {
 }
 
 nlohmann::json VK::callContext(const std::string& name, const rt::ExtensionArgs& args) {
+    forgetEndedRun();
     if (!_context) {
         log({NoContextText, name});
         return nullptr;
@@ -217,6 +220,17 @@ void VK::reset() {
     _isDebug = false;
     if (_inst == s_ownedInst.get()) _inst = nullptr;
     s_ownedInst.reset();
+}
+
+void VK::forgetEndedRun() {
+    if (!_context || _context->isAttached()) return;
+    // The hub of that run is gone (a headless game ended and a new one began):
+    // its extension can answer nothing more, and the waiting callbacks belong
+    // to objects of the old game.
+    _context->removeListener(rt::EventType::Status, StatusListener);
+    _context.reset();
+    mapCallback.clear();
+    mapError.clear();
 }
 
 void VK::log(const std::vector<nlohmann::json>& values) {

@@ -65,9 +65,12 @@ public:
 
     // Forgets the context, the waiting requests, the log settings and the
     // singleton, as at the start of a run (tests, the driver's fresh game).
+    // When the hub that made the context is gone, the bridge forgets the
+    // context and the waiting requests by itself.
     static void reset();
 
 private:
+    static void forgetEndedRun();
     static void log(const std::vector<nlohmann::json>& values);
 
     static VK* _inst;

@@ -58,6 +58,11 @@ public:
     LoopbackServer() {
         // Short keep-alive so that stop() never waits long on an idle connection.
         m_server.set_keep_alive_timeout(1);
+        // Not httplib's default SO_REUSEPORT: a port is this server's alone.
+        m_server.set_socket_options([](int sock) {
+            int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         auto route = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
         m_server.Get(".*", route);
         m_server.Post(".*", route);

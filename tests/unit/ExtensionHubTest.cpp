@@ -101,7 +101,7 @@ TEST_F(ExtensionHubTest, ReportsOfADroppedContextAreSkipped) {
     EXPECT_TRUE(seen.empty());
 }
 
-TEST(ExtensionHubLifetime, ReportAfterTheHubIsGoneIsDropped) {
+TEST(ExtensionHubLifetime, ContextOutlivingItsHubIsDetached) {
     auto extension = std::make_shared<EchoExtension>();
     std::shared_ptr<ExtensionContext> context;
     {
@@ -110,8 +110,9 @@ TEST(ExtensionHubLifetime, ReportAfterTheHubIsGoneIsDropped) {
         context = hub.createContext("e");
         ASSERT_NE(context, nullptr);
     }
+    EXPECT_FALSE(context->isAttached());
     extension->send("late", "");
-    EXPECT_EQ(context->callWith("echo", 1), 1);
+    EXPECT_TRUE(context->callWith("echo", 1).is_null()) << "the run it served is over";
 }
 
 TEST(ExtensionHubCurrent, DefaultHubIsAlwaysThereAndCanBeReplaced) {

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/backend/headless/ScriptedExtension.h"
+#include "runtime/core/CallLog.h"
+#include "runtime/core/Log.h"
+#include "runtime/services/DeviceInfo.h"
 #include "runtime/services/ExtensionHub.h"
 #include "vkbridge/VK.h"
 #include "vkbridge/VKAnswer.h"
@@ -82,18 +86,25 @@ TEST(VKAnswer, ErrorAnswerAlwaysCarriesItsCode) {
     EXPECT_EQ(errorAnswerObject(R"({"errorCode":1})", "VKError"), (json{{"errorCode", "VKError"}}));
 }
 
-// Inputs kept from fuzzing status routing and the answer object: each once
-// crashed or hung a build, or is a boundary the fuzzer keeps finding.
+// Inputs kept from fuzzing status routing and the answer object: the edges of
+// the depth guard, bad UTF-8, NUL bytes and huge unterminated texts, with a log
+// function and debug output on so that the masking of log lines runs as well.
 TEST(VKAnswer, FuzzRegressionInputsRouteQuietly) {
     rt::ExtensionHub hub;
+    rt::CallLog calls;
     rt::ExtensionHub::setCurrent(&hub);
+    rt::DeviceInfo::setManufacturer("Android");
+    auto previousSink = rt::setLogSink([](const std::string&) {});
     hc::VK::reset();
-    int answers = 0;
-    hc::VK::callFunction("never", json::object(), false);
+    auto vk = rt::headless::installScriptedVk(hub, calls);
+    size_t logLines = 0;
+    hc::VK::init("1", [&](const std::vector<json>& values) { logLines += values.empty() ? 0 : 1; }, true);
+    std::vector<json> answers;
     const std::vector<std::pair<std::string, std::string>> inputs = {
-        {"responseError", nested(600)},
-        {"responseFailed", std::string(5000, '{')},
-        {"response", "\xff"},
+        {"responseError1", nested(600)},
+        {"responseFailed2", std::string(5000, '{')},
+        {"response3", "\xff"},
+        {"response4", std::string("{\"a\":1}\0x", 9)},
         {"LOG", nested(100000, "{\"access_token\":", "}")},
         {"AUTH_SUCCESSFUL", "[" + std::string(100000, '"')},
         {"FAILED", "{\"a\":\"\\ud800\"}"},
@@ -102,10 +113,21 @@ TEST(VKAnswer, FuzzRegressionInputsRouteQuietly) {
         {"r", ""},
     };
     for (const auto& [code, level] : inputs) {
-        hc::VK::api("m", json::object(), [&](const json&) { ++answers; });
+        hc::VK::api("m", json::object(), [&](const json& a) { answers.push_back(a); },
+                    [&](const json& a) { answers.push_back(a); });
+        vk->sendStatus(code, level);
+        EXPECT_NO_THROW(hub.pump());
         EXPECT_NO_THROW(hc::VK::onStatus(code, level));
     }
-    EXPECT_EQ(answers, 0) << "no context: no request was stored";
+    ASSERT_EQ(answers.size(), 4u);
+    for (const auto& a : answers) {
+        ASSERT_TRUE(a.is_object());
+        EXPECT_NO_THROW((void)a.dump());
+    }
+    EXPECT_EQ(answers[3], wrapped(std::string("{\"a\":1}\0x", 9)));
+    EXPECT_GT(logLines, inputs.size());
     hc::VK::reset();
     rt::ExtensionHub::setCurrent(nullptr);
+    rt::DeviceInfo::resetManufacturer();
+    rt::setLogSink(previousSink);
 }

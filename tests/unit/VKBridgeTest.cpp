@@ -330,3 +330,24 @@ TEST_F(VKBridgeTest, FirstVKObjectIsTheSingleton) {
     EXPECT_EQ(&VK::getInstance(), &made);
     status("FAILED", "");  // sent from the new one, nobody listens
 }
+
+TEST_F(VKBridgeTest, ANewHubIsANewRun) {
+    bool oldCalled = false;
+    {
+        rt::ExtensionHub firstRun;
+        rt::CallLog firstCalls;
+        rt::ExtensionHub::setCurrent(&firstRun);
+        auto firstVk = rt::headless::installScriptedVk(firstRun, firstCalls);
+        VK::init("5555");
+        VK::api("users.get", json::object(), [&](const json&) { oldCalled = true; });
+        firstVk->setLoggedIn(true);
+        EXPECT_TRUE(VK::isLoggedIn());
+    }
+    // The first run's hub and call log are gone; the bridge must not reach them.
+    rt::ExtensionHub::setCurrent(&hub);
+    EXPECT_FALSE(VK::isLoggedIn());
+    VK::init("5555");
+    EXPECT_EQ(calls.take(), std::vector<std::string>{R"(vk init "5555" false)"});
+    status("response1", "{}");
+    EXPECT_FALSE(oldCalled);
+}

@@ -39,7 +39,6 @@ std::optional<std::filesystem::path> resolveRequestPath(const std::filesystem::p
         if (!part.empty()) rel /= part;
         start = end + 1;
     }
-    if (rel.empty()) return std::nullopt;
     std::error_code ec;
     auto base = std::filesystem::canonical(root, ec);
     if (ec) return std::nullopt;

@@ -13,7 +13,7 @@ namespace contentserver {
 
 // The file under root that a decoded request path names, or nullopt when the
 // path is refused: a ".." or "." component, a backslash or NUL anywhere.
-// Symlinks that lead out of root are refused as well.
+// Symlinks that lead out of root are refused as well. "/" names root itself.
 std::optional<std::filesystem::path> resolveRequestPath(const std::filesystem::path& root,
                                                         const std::string& path);
 

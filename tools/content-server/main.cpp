@@ -3,6 +3,7 @@
 // --port-file receives. Stops cleanly on SIGTERM or SIGINT.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -78,6 +79,12 @@ int main(int argc, char** argv) {
     httplib::Server server;
     // An idle keep-alive connection holds up stop() for this long.
     server.set_keep_alive_timeout(1);
+    // httplib's default adds SO_REUSEPORT, which would let a second server share
+    // a fixed port silently instead of failing to bind.
+    server.set_socket_options([](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     contentserver::installRoutes(server, root);
     // Loopback only: the content of a development folder is nobody else's business.
     int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")

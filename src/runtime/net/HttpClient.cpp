@@ -16,8 +16,8 @@ constexpr long kMaxRedirects = 5;
 constexpr std::string_view kRedacted = "<redacted>";
 
 void initCurlOnce() {
-    // curl_global_init is not thread-safe on this version; a function-local static
-    // runs it exactly once before the first handle.
+    // Once per process, before the first handle; a function-local static makes
+    // that hold however many clients are made.
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!ready) logLine("http: curl_global_init failed");
 }
@@ -283,13 +283,12 @@ void HttpClient::poll() {
     for (auto it = m.active.begin(); it != m.active.end();) {
         Impl::Active& a = **it;
         HttpTransfer& t = *a.transfer;
-        long long total = std::max<curl_off_t>(0, a.total);
-        if (a.done) {
-            curl_off_t length = -1;
-            curl_easy_getinfo(a.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-            if (length > 0) total = length;
-            curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &t.m_status);
-        }
+        // The announced length as soon as the headers are in, even when the
+        // progress callback has not run since; 0 for a chunked answer.
+        curl_off_t length = -1;
+        curl_easy_getinfo(a.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        long long total = length > 0 ? length : std::max<curl_off_t>(0, a.total);
+        if (a.done) curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &t.m_status);
         bool ok = a.done && a.result == CURLE_OK && t.m_status < 400;
         // A failed transfer reports no last progress: its bytes are dropped.
         if (t.m_data.size() != a.reported && (!a.done || ok)) {

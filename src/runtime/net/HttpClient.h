@@ -27,7 +27,8 @@ public:
     // The answer's bytes once finished; emptied when the transfer fails or is
     // cancelled.
     const std::string& data() const { return m_data; }
-    long status() const { return m_status; }  // the HTTP status, 0 before headers
+    long status() const { return m_status; }  // the HTTP status once ended, else 0
+    // Set when Complete or IoError goes out; failed() only for IoError.
     bool finished() const { return m_finished; }
     bool failed() const { return m_failed; }
     const std::string& errorText() const { return m_errorText; }

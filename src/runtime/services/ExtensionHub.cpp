@@ -38,7 +38,7 @@ std::shared_ptr<ExtensionContext> ExtensionHub::createContext(const std::string&
         return nullptr;
     }
     if (!extension) return nullptr;
-    auto context = std::make_shared<ExtensionContext>(id, contextType, extension);
+    auto context = std::make_shared<ExtensionContext>(id, contextType, extension, std::weak_ptr<void>(m_queue));
     std::weak_ptr<Queue> queue = m_queue;
     std::weak_ptr<ExtensionContext> weakContext = context;
     extension->setStatusSink([queue, weakContext](const std::string& code, const std::string& level) {

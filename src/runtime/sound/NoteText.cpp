@@ -12,6 +12,7 @@ namespace {
 constexpr int kMaxDepth = 8;
 constexpr int kMaxRepeat = 256;
 constexpr size_t kMaxEvents = 20000;
+constexpr size_t kMaxChord = 8;
 
 class NoteParser {
 public:
@@ -125,6 +126,7 @@ private:
                 std::string_view name = token.substr(from, plus == std::string_view::npos ? plus : plus - from);
                 int midi = 0;
                 if (!pitch(name, midi)) return fail("unknown note " + quoted);
+                if (event.pitches.size() == kMaxChord) return fail("too many notes in chord " + quoted);
                 event.pitches.push_back(midi);
                 if (plus == std::string_view::npos) break;
                 from = plus + 1;

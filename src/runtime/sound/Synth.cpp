@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "runtime/sound/Voice.h"
 
@@ -37,8 +38,10 @@ void applyEcho(const MixBus& bus, size_t delay, float feedback, float amount) {
     if (delay == 0 || delay >= bus.frames) return;
     std::vector<float> aLine(delay, 0.0f), bLine(delay, 0.0f);
     size_t pos = 0;
-    auto pass = [&](bool add) {
-        for (size_t i = 0; i < bus.frames; ++i) {
+    // Runs `count` frames from frame `first`, round the ring when there is one.
+    auto run = [&](size_t first, size_t count, bool add) {
+        size_t i = first;
+        for (size_t n = 0; n < count; ++n) {
             float in = i >= delay ? bus.send[i - delay] : bus.ring ? bus.send[i + bus.frames - delay] : 0.0f;
             float a = in + feedback * bLine[pos];
             float b = feedback * aLine[pos];
@@ -49,12 +52,19 @@ void applyEcho(const MixBus& bus, size_t delay, float feedback, float amount) {
                 bus.left[i] += a * amount;
                 bus.right[i] += b * amount;
             }
+            if (++i == bus.frames) i = 0;
         }
     };
-    // On a ring the first time round only fills the lines, so the start of the
-    // loop hears the echoes of its end.
-    if (bus.ring) pass(false);
-    pass(true);
+    if (bus.ring) {
+        // First the lines are filled with what the end of the loop, played
+        // before this pass, still sends back: as many frames before the start as
+        // it takes the repeats to die away (-100 dB), round the ring as often
+        // as that needs. The start of the loop then hears the echoes of its end.
+        double repeats = std::log(1e-5) / std::log(std::max(feedback, 0.01f));
+        size_t warm = std::min(static_cast<size_t>(std::ceil(repeats)) * delay, 16 * bus.frames);
+        run((bus.frames - warm % bus.frames) % bus.frames, warm, false);
+    }
+    run(0, bus.frames, true);
 }
 
 }  // namespace
@@ -97,14 +107,16 @@ Pcm synthesize(const Tune& tune) {
                 const Instrument& inst = tune.instruments[index];
                 float gain = static_cast<float>(inst.volume * track.volume * note.velocity);
                 for (int pitch : note.pitches) {
-                    int midi = std::clamp((pitch == NoteEvent::kHit ? inst.pitch : pitch) + 12 * inst.octave, 0, 127);
+                    int note = pitch == NoteEvent::kHit ? inst.pitch : pitch;
+                    int midi = std::clamp(note + 12 * inst.octave, 0, 127);
                     seed = seed * 1664525u + 1013904223u;  // a fresh, repeatable noise for each voice
                     renderVoice(bus, inst, midiHz(midi), start, gate, gain, seed);
                 }
             }
         }
     }
-    if (echo) applyEcho(bus, echoDelay(tune), static_cast<float>(tune.echo.feedback), static_cast<float>(tune.echo.mix));
+    if (echo)
+        applyEcho(bus, echoDelay(tune), static_cast<float>(tune.echo.feedback), static_cast<float>(tune.echo.mix));
 
     float peak = 0;
     for (size_t i = 0; i < frames; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
@@ -119,6 +131,12 @@ Pcm synthesize(const Tune& tune) {
     for (size_t i = 0; i < frames; ++i) {
         pcm.samples[2 * i] = toInt(left[i]);
         pcm.samples[2 * i + 1] = toInt(right[i]);
+    }
+    if (!tune.loop) {
+        // An effect ends where it falls silent, not where its echo's bound is.
+        size_t last = pcm.samples.size();
+        while (last > 2 && std::abs(pcm.samples[last - 1]) <= 1) --last;
+        pcm.samples.resize((last + 1) / 2 * 2);
     }
     return pcm;
 }

@@ -17,7 +17,7 @@ struct Pcm {
     double milliseconds() const { return frames() * 1000.0 / kSampleRate; }
 };
 
-// Frames the tune renders to: one loop, or an effect with the ring of its last notes.
+// A loop's frames; for an effect, the most it can ring for (it is cut where it falls silent).
 size_t tuneFrames(const Tune& tune);
 
 Pcm synthesize(const Tune& tune);

@@ -15,9 +15,11 @@ namespace {
 
 using nlohmann::json;
 
-// Longer than any loop we ship, short enough that a bad file cannot ask for
-// hundreds of megabytes of samples.
+// Bounds well above what any tune needs, so a bad file cannot ask for hundreds
+// of megabytes of samples or minutes of work.
 constexpr double kMaxSeconds = 60;
+constexpr size_t kMaxTracks = 32;
+constexpr size_t kMaxLayers = 8;
 
 struct Reader {
     std::string& error;
@@ -95,6 +97,7 @@ bool readTrack(size_t index, const json& obj, const std::map<std::string, int>& 
     if (inst != obj.end() && inst->is_array()) wanted.assign(inst->begin(), inst->end());
     else if (inst != obj.end()) wanted.push_back(*inst);
     if (wanted.empty()) return r.fail(where + " names no instrument");
+    if (wanted.size() > kMaxLayers) return r.fail(where + " names too many instruments");
     for (const auto& w : wanted) {
         auto found = w.is_string() ? names.find(w.get<std::string>()) : names.end();
         if (found == names.end()) return r.fail(where + " names an unknown instrument " + w.dump());
@@ -166,8 +169,8 @@ std::optional<Tune> parseTune(std::string_view text, std::string& error) {
     }
 
     auto tracks = doc.find("tracks");
-    if (tracks == doc.end() || !tracks->is_array() || tracks->empty()) {
-        error = "'tracks' must hold at least one track";
+    if (tracks == doc.end() || !tracks->is_array() || tracks->empty() || tracks->size() > kMaxTracks) {
+        error = "'tracks' must hold 1 to " + std::to_string(kMaxTracks) + " tracks";
         return std::nullopt;
     }
     double longest = 0;
@@ -184,7 +187,7 @@ std::optional<Tune> parseTune(std::string_view text, std::string& error) {
         error = "the tune has no length";
         return std::nullopt;
     }
-    if (tune.length * tune.secondsPerWhole() > kMaxSeconds) {
+    if (std::max(tune.length, longest) * tune.secondsPerWhole() > kMaxSeconds) {
         error = "the tune is longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " seconds";
         return std::nullopt;
     }

@@ -71,8 +71,9 @@ struct Shape {
         attack = std::max<size_t>(1, static_cast<size_t>(std::max(inst.attack, kMinAttack) * sr));
         release = static_cast<size_t>(std::max(inst.release, kMinRelease) * sr);
         gate = gateFrames;
-        // The decay falls 99% of the way to the sustain level in `decay` seconds.
-        rate = inst.decay > 0 ? 4.6 / (inst.decay * sr) : 1e9;
+        // The decay falls 99% of the way to the sustain level in `decay` seconds;
+        // even "no decay" takes a few milliseconds, or the drop would click.
+        rate = 4.6 / (std::max(inst.decay, kMinRelease) * sr);
         sustain = inst.sustain;
         total = gate + release;
         // A plucked voice that has died away (-80 dB) ends there: no need to render silence.

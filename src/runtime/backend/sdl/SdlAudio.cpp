@@ -33,6 +33,7 @@ SdlAudio::SdlAudio(std::filesystem::path assetsDir) : m_assetsDir(std::move(asse
     m_frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     m_bytesPerMs = frequency * m_frameBytes / 1000;
     m_owner.assign(Mix_AllocateChannels(kFirstChannels), 0);
+    Mix_Volume(-1, mixerVolume());
 }
 
 SdlAudio::~SdlAudio() {
@@ -96,13 +97,13 @@ int SdlAudio::play(const std::string& name, double startMs, int loops) {
     int mixer = Mix_PlayChannel(-1, chunk, extra);
     if (mixer < 0 && static_cast<int>(m_owner.size()) < kMaxChannels) {
         m_owner.resize(Mix_AllocateChannels(std::min<int>(m_owner.size() * 2, kMaxChannels)), 0);
+        Mix_Volume(-1, mixerVolume());  // new channels start at full volume
         mixer = Mix_PlayChannel(-1, chunk, extra);
     }
     if (mixer < 0 || mixer >= static_cast<int>(m_owner.size())) {
         logLine("sound: no free channel for '" + name + "'");
         return 0;
     }
-    Mix_Volume(mixer, mixerVolume());
     int id = m_nextId++;
     // The mixer channel now belongs to this id; an older id on it is finished.
     if (m_owner[mixer] != 0) m_channels.erase(m_owner[mixer]);
@@ -126,6 +127,17 @@ void SdlAudio::setVolume(double v) {
     if (std::isnan(v)) return;
     m_volume = std::clamp(v, 0.0, 1.0);
     if (m_open) Mix_Volume(-1, mixerVolume());
+}
+
+}  // namespace rt::sdl
+
+namespace rt::sdl {
+
+void SdlAudio::preloadAll() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(m_assetsDir / "sounds", ec)) {
+        if (entry.path().extension() == ".json") loadChunk(entry.path().stem().string());
+    }
 }
 
 }  // namespace rt::sdl

@@ -15,7 +15,8 @@ namespace rt::sdl {
 
 class SdlAudio : public Audio {
 public:
-    // Tunes are read from <assetsDir>/sounds/<name>.json.
+    // Tunes are read from <assetsDir>/sounds/<name>.json. Starts SDL's audio
+    // itself; destroy it before SDL_Quit.
     explicit SdlAudio(std::filesystem::path assetsDir);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -27,6 +28,9 @@ public:
     double volume() const override { return m_volume; }
 
     bool hasDevice() const { return m_open; }
+    // Synthesises every tune of the assets before the game starts, so no
+    // frame waits for a tune's first play.
+    void preloadAll();
 
 private:
     // The chunk of a tune from `startMs` on; null when the tune cannot play.

@@ -1,0 +1,60 @@
+#pragma once
+// Loads downloaded modules (Lua 5.4 text) into the running game: each one in a
+// sandbox of its own, shown through an rt::ModuleNode that the game puts on the scene.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+class Runtime;
+class StoreManager;
+class Random;
+class ModuleNode;
+
+// What one module may use. A callback that goes past a limit stops its module.
+struct ModuleLimits {
+    size_t memoryBytes = 16u << 20;              // the module's whole Lua heap
+    long long instructionsPerCallback = 20'000'000;
+    // A backstop for instructions whose cost grows with their operands (comparing
+    // or measuring strings of megabytes): the wall time one callback may take.
+    double millisecondsPerCallback = 100;
+    size_t allocatedBytesPerCallback = 256u << 20;  // bytes asked of the allocator, freed or not
+    int maxObjects = 1024;
+    int maxTimers = 64;
+    int maxFrameHandlers = 32;
+    long long maxPixels = 8ll << 20;  // all its rasterised pictures together
+    int maxSide = 2048;               // of one object
+    size_t maxSvgBytes = 256u << 10;
+    size_t maxTextBytes = 4096;       // a text object, a log line, a stored value
+    size_t maxChunkBytes = 64u << 10;  // text given to load()
+    int maxStoreKeys = 64;            // keys a module may add to a store
+    int maxLogLines = 50;
+};
+
+class ModuleHost {
+public:
+    ModuleHost(Runtime& runtime, StoreManager& stores, Random& random, ModuleLimits limits = {});
+    ~ModuleHost();
+
+    // Only these stores (name, path) can be opened by a module; none by default.
+    void allowStore(std::string name, std::string path);
+    const ModuleLimits& limits() const { return m_limits; }
+
+    // Compiles `source` (Lua text only) as module `name`. Nothing runs yet: add the
+    // node to the scene, then call start(). nullptr with one log line when the text
+    // does not compile or is not text.
+    std::unique_ptr<ModuleNode> create(const std::string& name, std::string_view source);
+
+private:
+    Runtime& m_runtime;
+    StoreManager& m_stores;
+    Random& m_random;
+    ModuleLimits m_limits;
+    std::vector<std::pair<std::string, std::string>> m_allowedStores;
+};
+
+}  // namespace rt
