@@ -22,6 +22,7 @@ void CatSearch::pauseSteps() {
     v.pl->setHeight(102);
     v.pl->setWidth(300);
     v.pl->setY(400);
+    v.pl->show();
     channel.stop();
 }
 

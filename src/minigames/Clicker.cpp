@@ -43,8 +43,7 @@ void Clicker::setupClicker() {
     replaceTimer(m_mc, fl_TimerInstance, 2000, "fl_TimerHandler", [this] { fl_TimerHandler(); })->start();
     // 7-8
     wire(*v.pnch1, "fl_MouseClickHandlerch1", [this] { fl_MouseClickHandlerch1(); });
-    for (int i = 0; i < ClickerView::Upgrades; ++i)
-        wire(*v.k[i], Upgrades[i].handler, [this, i] { buyUpgrade(i); });
+    for (int i = 0; i < ClickerView::Upgrades; ++i) wire(*v.k[i], Upgrades[i].handler, [this, i] { buyUpgrade(i); });
     // 9
     replaceTimer(m_mc, fl_TimerInstance3, 10000, "fl_TimerHandler3", [this] { fl_TimerHandler3(); })->start();
     // 10

@@ -33,13 +33,12 @@ public:
     void fl_MouseClickHaaandler();   // resume (aa)
     void fl_EnterFrameHandler();     // the tree's look
     void changeImg();                // pump step, every 24 ms
-    void changeImg7() { ImgTimer7.tick(); }
-    void spin2345778dks();  // koks
+    void spin2345778dks();   // koks
     void spin2345778dkss();  // kokss
     void kkos();
     void onVideoEvent1();
-    void spin2345778dkv1();   // zv1: sound off
-    void spivn2345778dkv1();  // zvv1: sound on
+    void spin2345778dkv1();           // zv1: sound off
+    void spivn2345778dkv1();          // zvv1: sound on
     void fl_MouseClickHandlerch1z();  // naz: back to the menu
     // The three upgrades (k1..k3) and four decorations (w1..w4) by index.
     void buyUpgrade(int index);
@@ -55,14 +54,14 @@ private:
     std::shared_ptr<rt::LocalStore> m_store;  // "myVars"
     rt::AdService* m_ads = nullptr;
 
-    int sa = 0;   // floating-label count, 1..7 then 0
-    int sa1 = 0;  // effect count, 1..36 then 0
-    Amount tat = 0;   // income of the last tick
-    Amount tat1 = 0;  // tap bonus of the last tap
+    int sa = 0;                                    // floating-label count, 1..7 then 0
+    int sa1 = 0;                                   // effect count, 1..36 then 0
+    Amount tat = 0;                                // income of the last tick
+    Amount tat1 = 0;                               // tap bonus of the last tap
     std::shared_ptr<rt::Timer> fl_TimerInstance;   // income, 2000 ms
     std::shared_ptr<rt::Timer> fl_TimerInstance3;  // autosave, 10000 ms
     std::shared_ptr<rt::Timer> ImgTimer;           // pump, 24 ms
-    MessageTimer ImgTimer7;                        // the buy message; its counter is dd
+    MessageTimer ImgTimer7;                        // the buy message, ticks as changeImg7; its counter is dd
 };
 
 }  // namespace hc

@@ -2,7 +2,6 @@
 #include "minigames/ClickerShop.h"
 
 #include "minigames/Clicker.h"
-#include "shell/MainController.h"
 #include "shell/SharedStore.h"
 
 namespace hc {

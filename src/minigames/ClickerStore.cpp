@@ -16,8 +16,8 @@ void writeFirstRun(rt::LocalStore& store) {
         const char* value;
     };
     // A new player's saved score is 1, not 0.
-    static constexpr Default defaults[] = {{va9, "1"},  {var1, "1"}, {var2, "0"},  {var3, "0"},
-                                           {var4, "0"}, {var5, "0"}, {var6, "0"},  {var7, "0"},
+    static constexpr Default defaults[] = {{va9, "1"},   {var1, "1"},  {var2, "0"}, {var3, "0"},
+                                           {var4, "0"},  {var5, "0"},  {var6, "0"}, {var7, "0"},
                                            {var31, "0"}, {var32, "0"}, {var33, "0"}};
     for (const Default& d : defaults) writeText(store, d.key, d.value);
 }

@@ -10,9 +10,8 @@ struct ExchangeRow {
 };
 
 inline constexpr ExchangeRow Exchanges[] = {
-    {"p1", "spin1", "b1"},      {"p2", "spin2", "b3"},        {"p3", "spin23", "b2"},
-    {"p4", "spin234", "b4"},    {"p5", "spin2345", "b5"},     {"p6", "spin23457", "b7"},
-    {"p7", "spin234577", "b6"}, {"p8", "spin2345778", "b8"},
+    {"p1", "spin1", "b1"},    {"p2", "spin2", "b3"},     {"p3", "spin23", "b2"},     {"p4", "spin234", "b4"},
+    {"p5", "spin2345", "b5"}, {"p6", "spin23457", "b7"}, {"p7", "spin234577", "b6"}, {"p8", "spin2345778", "b8"},
 };
 
 inline constexpr int ExchangePrice = 10;

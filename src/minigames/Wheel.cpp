@@ -12,11 +12,6 @@
 
 namespace hc {
 
-namespace {
-constexpr const char* WheelStoreName = "m7V";
-constexpr const char* Balance = "op";  // the spin balance; not the clicker's "op"
-}  // namespace
-
 void Wheel::setupWheel() {
     rt::Node& root = m_mc.screen();
     m_view.emplace(root);
@@ -97,9 +92,7 @@ void Wheel::spin2345778d() {
     m_mc.showScreen(ScreenId::Menu);
 }
 
-void Wheel::spin2345778dkv() {
-    SoundToggle(*m_view->zv, *m_view->zvv).mute(sharedStore(m_mc), *m_mc.platform().audio);
-}
+void Wheel::spin2345778dkv() { SoundToggle(*m_view->zv, *m_view->zvv).mute(sharedStore(m_mc), *m_mc.platform().audio); }
 
 void Wheel::spivn2345778dkv() {
     SoundToggle(*m_view->zv, *m_view->zvv).unmute(sharedStore(m_mc), *m_mc.platform().audio);

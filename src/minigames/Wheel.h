@@ -30,16 +30,15 @@ public:
     void spin();         // mcc, and mcArrow from the first stop on
     void spinStopped();  // the spin tween ran to its end
     void fl_Tikr();      // 100 ms after a stop
-    void changeImg7s() { ImgTimer7s.tick(); }
     // The eight exchanges by row (p1..p8, see Exchanges).
     void exchange(int row);
     void kko();
     void spin2345778dk() { kko(); }    // kok
     void spin2345778dk11() { kko(); }  // kok1
     void onVideoEvent();
-    void spin2345778d();      // nazad: back to the menu
-    void spin2345778dkv();    // zv: sound off
-    void spivn2345778dkv();   // zvv: sound on
+    void spin2345778d();     // nazad: back to the menu
+    void spin2345778dkv();   // zv: sound off
+    void spivn2345778dkv();  // zvv: sound on
 
     int randomnumber = 0;  // the outcome of the last spin
 
@@ -52,7 +51,7 @@ private:
     rt::AdService* m_ads = nullptr;
     std::shared_ptr<rt::Tween> tw;
     std::shared_ptr<rt::Timer> fl_Tir;
-    MessageTimer ImgTimer7s;  // the exchange message; its counter is dds
+    MessageTimer ImgTimer7s;  // the exchange message, ticks as changeImg7s; its counter is dds
 };
 
 }  // namespace hc

@@ -7,6 +7,9 @@
 
 namespace hc {
 
+inline constexpr const char* WheelStoreName = "m7V";
+// The spin balance in "m7V"; nothing to do with the clicker's "op".
+inline constexpr const char* Balance = "op";
 inline constexpr int WheelSectors = 16;
 inline constexpr double SectorDegrees = 22.5;
 inline constexpr Amount SpinCost = 10;
@@ -30,12 +33,10 @@ struct Prize {
 
 // One row per outcome 1..16.
 inline constexpr Prize Prizes[WheelSectors] = {
-    {1, Prize::Add, "b6", 3},    {2, Prize::Add, "b4", 1},     {3, Prize::Add, "op", 100},
-    {4, Prize::Add, "b2", 1},    {5, Prize::Nothing, "", 0},   {6, Prize::Add, "b5", 1},
-    {7, Prize::Add, "op", 30},   {8, Prize::Add, "b7", 1},     {9, Prize::SetZero, "op", 0},
-    {10, Prize::Add, "b6", 1},   {11, Prize::Add, "b4", 3},    {12, Prize::Add, "b3", 1},
-    {13, Prize::Add, "op", 10},  {14, Prize::Add, "b8", 1},    {15, Prize::Add, "op", 1000},
-    {16, Prize::Add, "b1", 1},
+    {1, Prize::Add, "b6", 3},     {2, Prize::Add, "b4", 1},  {3, Prize::Add, "op", 100},   {4, Prize::Add, "b2", 1},
+    {5, Prize::Nothing, "", 0},   {6, Prize::Add, "b5", 1},  {7, Prize::Add, "op", 30},    {8, Prize::Add, "b7", 1},
+    {9, Prize::SetZero, "op", 0}, {10, Prize::Add, "b6", 1}, {11, Prize::Add, "b4", 3},    {12, Prize::Add, "b3", 1},
+    {13, Prize::Add, "op", 10},   {14, Prize::Add, "b8", 1}, {15, Prize::Add, "op", 1000}, {16, Prize::Add, "b1", 1},
 };
 
 // The row whose outcome equals the shown result text, or nullptr (as for "0").

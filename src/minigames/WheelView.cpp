@@ -8,9 +8,18 @@
 namespace hc {
 
 WheelView::WheelView(rt::Node& r)
-    : bak(&as<rt::TextNode>(r.at("bak"))), txtCount(&as<rt::TextNode>(r.at("txtCount"))), mcArrow(&r.at("mcArrow")),
-      mcc(&r.at("mcc")), mic(&r.at("mic")), rols(&r.at("rols")), kok(&r.at("kok")), kokChild(&r.at("kok/kok1")),
-      kok1(&r.at("kok1")), nazad(&r.at("nazad")), zv(&r.at("zv")), zvv(&r.at("zvv")) {
+    : bak(&as<rt::TextNode>(r.at("bak"))),
+      txtCount(&as<rt::TextNode>(r.at("txtCount"))),
+      mcArrow(&r.at("mcArrow")),
+      mcc(&r.at("mcc")),
+      mic(&r.at("mic")),
+      rols(&r.at("rols")),
+      kok(&r.at("kok")),
+      kokChild(&r.at("kok/kok1")),
+      kok1(&r.at("kok1")),
+      nazad(&r.at("nazad")),
+      zv(&r.at("zv")),
+      zvv(&r.at("zvv")) {
     for (int i = 0; i < Counters; ++i) {
         const std::string n = std::to_string(i + 1);
         b[i] = &as<rt::TextNode>(r.at("b" + n));

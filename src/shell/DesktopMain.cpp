@@ -30,7 +30,8 @@ std::filesystem::path defaultDataDir() {
 }
 
 int usage() {
-    std::cerr << "usage: hidden-cats [--windowed] [--settings FILE] [--data DIR] [--assets DIR]\n";
+    std::cerr << "usage: hidden-cats [--windowed] [--settings FILE] [--data DIR] [--assets DIR]"
+                 " [--screenshot-after MS FILE]\n";
     return 2;
 }
 
@@ -44,7 +45,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--windowed") options.windowed = true;
-        else if ((a == "--settings" || a == "--data" || a == "--assets") && i + 1 < argc) {
+        else if (a == "--screenshot-after" && i + 2 < argc) {
+            options.screenshotAfterMs = std::atof(argv[++i]);
+            options.screenshotFile = argv[++i];
+        } else if ((a == "--settings" || a == "--data" || a == "--assets") && i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "--settings") settingsFile = v;
             else if (a == "--data") data = v;

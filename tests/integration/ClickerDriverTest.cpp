@@ -37,8 +37,9 @@ struct Script {
 Script menu() { return Script().run("advance 1600"); }
 
 void expectAnswers(const Script& s, const hctest::DriverResult& r) {
-    ASSERT_EQ(r.lines.size(), s.expected.size()) << "script:\n" << s.text << "\nfirst answers: "
-                                                 << (r.lines.empty() ? "" : r.lines.front());
+    ASSERT_EQ(r.lines.size(), s.expected.size())
+        << "script:\n"
+        << s.text << "\nfirst answers: " << (r.lines.empty() ? "" : r.lines.front());
     for (size_t i = 0; i < r.lines.size(); ++i) EXPECT_EQ(r.lines[i], s.expected[i]) << "answer " << i;
     EXPECT_EQ(r.exitCode, 0);
 }
@@ -57,7 +58,8 @@ TEST(ClickerDriver, FirstVisitWritesDefaultsAndShowsTheSavedScore) {
     s.get("elka", "frame", "1").get("pau", "visible", "false").get("aa", "visible", "false");
     s.get("p1", "frame", "51").get("p19", "frame", "51").shows("sec", "1/sec");
     for (const char* k : {"va9", "var1"}) s.store(k, txt("1"));
-    for (const char* k : {"var2", "var3", "var4", "var5", "var6", "var7", "var31", "var32", "var33"}) s.store(k, txt("0"));
+    for (const char* k : {"var2", "var3", "var4", "var5", "var6", "var7", "var31", "var32", "var33"})
+        s.store(k, txt("0"));
     s.store("op", txt("1")).store("ser", txt("10")).store("pp", txt("1"));
     // One tick: 1 point and the label of one tick.
     s.run("advance 2000").shows("ss", "2").shows("sec", "1/sec");
@@ -84,9 +86,8 @@ TEST(ClickerDriver, ShopRefusesAtItsThresholdAndSellsOnePointAbove) {
         const char* amount;    // decorations: written to uu and added to op
     };
     const Row rows[] = {
-        {"k1", 1000, 1000, "var2", nullptr}, {"k2", 5000, 5000, "var3", nullptr},
-        {"k3", 10000, 10000, "var4", nullptr}, {"w1", 50001, 50000, nullptr, "7"},
-        {"w2", 20001, 20000, nullptr, "8"},   {"w3", 10001, 10000, nullptr, "3"},
+        {"k1", 1000, 1000, "var2", nullptr}, {"k2", 5000, 5000, "var3", nullptr}, {"k3", 10000, 10000, "var4", nullptr},
+        {"w1", 50001, 50000, nullptr, "7"},  {"w2", 20001, 20000, nullptr, "8"},  {"w3", 10001, 10000, nullptr, "3"},
         {"w4", 5001, 5000, nullptr, "1"},
     };
     hctest::TempDir dir;
@@ -144,7 +145,12 @@ TEST(ClickerDriver, TapsPlayTheLabelsAndEffectsInTurn) {
     hctest::TempDir dir;
     Script s = menu().enter();
     // Each tap adds 100 and labels itself "+1" at the default levels.
-    s.run("tap pnch1").shows("ss", "101").shows("a1/zz1", "+1").shows("a7/zz1", "+1").run("tap pnch1").shows("ss", "201");
+    s.run("tap pnch1")
+        .shows("ss", "101")
+        .shows("a1/zz1", "+1")
+        .shows("a7/zz1", "+1")
+        .run("tap pnch1")
+        .shows("ss", "201");
     s.leave().enter();
     // A second between taps lets the last label finish; an effect needs two.
     for (int tap = 1; tap <= 38; ++tap) {
@@ -155,11 +161,13 @@ TEST(ClickerDriver, TapsPlayTheLabelsAndEffectsInTurn) {
         // The label of the tap before has run its course.
         if (tap > 1) s.get("a" + std::to_string((tap - 2) % 7 + 1), "frame", "24");
         s.get("p1", "frame", "51");
-        for (int j = 2; j <= 19; ++j) {
-            const bool played = sa1 % 2 == 0 && sa1 / 2 + 1 == j;
-            if (played) s.get("p" + std::to_string(j), "frame", "1");
-            else s.get("p" + std::to_string(j), "frame", "51");
-        }
+        // The effect of this tap starts; the one of the tap before is still
+        // running; every other one rests on its blank frame.
+        const int now = sa1 % 2 == 0 ? sa1 / 2 + 1 : 0;
+        const int before = tap > 1 ? (tap - 2) % 36 + 1 : 1;
+        const int running = before % 2 == 0 ? before / 2 + 1 : 0;
+        for (int j = 2; j <= 19; ++j)
+            if (j != running) s.get("p" + std::to_string(j), "frame", j == now ? "1" : "51");
     }
     // A new visit starts both cycles again.
     s.leave().enter().run("tap pnch1").get("a1", "frame", "1").run("advance 1000").run("tap pnch1");
@@ -207,7 +215,8 @@ TEST(ClickerDriver, VideoPaysIntoTheShownScore) {
 
 TEST(ClickerDriver, VideoCallsGoToTheAdService) {
     hctest::TempDir dir;
-    auto r = hctest::runDriver("advance 1600\ntap kfy\ntap mini/pkm\ncalls\ntap koks\ncalls\nad-video\ncalls\n", dir.path());
+    auto r =
+        hctest::runDriver("advance 1600\ntap kfy\ntap mini/pkm\ncalls\ntap koks\ncalls\nad-video\ncalls\n", dir.path());
     ASSERT_EQ(r.exitCode, 0);
     const std::string prepare = r.lineStarting("ad prepareVideo ");
     EXPECT_EQ(prepare, "ad prepareVideo ca-app-pub-0000000000000000/1000000003");
@@ -256,18 +265,12 @@ TEST(ClickerDriver, StoredValuesOfAnyFormCountAsWholeNumbers) {
         const char* shown;
     };
     const Row rows[] = {
-        {"var1", "text", "abc", "ss", "0"},
-        {"var1", "text", "12abc", "ss", "0"},
-        {"var1", "text", " 17 ", "ss", "17"},
-        {"var1", "int", "42", "ss", "42"},
-        {"var1", "text", "-50", "ss", "-50"},
-        {"var1", "text", "99999999999", "ss", "2147483647"},
-        {"var2", "text", "abc", "k1/kk", "0"},
-        {"var3", "int", "4", "k2/kk", "4"},
-        {"var4", "text", "2.7", "k3/kk", "2"},
-        {"op", "text", "abc", "progres", "0"},
-        {"op", "int", "60", "progres", "60"},
-        {"op", "text", "", "progres", "0"},
+        {"var1", "text", "abc", "ss", "0"},    {"var1", "text", "12abc", "ss", "0"},
+        {"var1", "text", " 17 ", "ss", "17"},  {"var1", "int", "42", "ss", "42"},
+        {"var1", "text", "-50", "ss", "-50"},  {"var1", "text", "99999999999", "ss", "2147483647"},
+        {"var2", "text", "abc", "k1/kk", "0"}, {"var3", "int", "4", "k2/kk", "4"},
+        {"var4", "text", "2.7", "k3/kk", "2"}, {"op", "text", "abc", "progres", "0"},
+        {"op", "int", "60", "progres", "60"},  {"op", "text", "", "progres", "0"},
     };
     hctest::TempDir dir;
     // The marker alone: a missing score and missing levels count as 0.

@@ -63,8 +63,9 @@ struct Script {
 Script menu() { return Script().run("advance 1600"); }
 
 void expectAnswers(const Script& s, const hctest::DriverResult& r) {
-    ASSERT_EQ(r.lines.size(), s.expected.size()) << "script:\n" << s.text << "\nfirst answers: "
-                                                 << (r.lines.empty() ? "" : r.lines.front());
+    ASSERT_EQ(r.lines.size(), s.expected.size())
+        << "script:\n"
+        << s.text << "\nfirst answers: " << (r.lines.empty() ? "" : r.lines.front());
     for (size_t i = 0; i < r.lines.size(); ++i) {
         const Answer& a = s.expected[i];
         const std::string& line = r.lines[i];
@@ -75,7 +76,8 @@ void expectAnswers(const Script& s, const hctest::DriverResult& r) {
         ASSERT_EQ(line.rfind(a.line, 0), 0u) << "answer " << i << ": " << line;
         if (a.kind == Answer::Same) {
             ASSERT_GT(i, 0u);
-            EXPECT_EQ(line.substr(a.line.size()), r.lines[i - 1].substr(r.lines[i - 1].rfind(' ') + 1)) << "answer " << i;
+            EXPECT_EQ(line.substr(a.line.size()), r.lines[i - 1].substr(r.lines[i - 1].rfind(' ') + 1))
+                << "answer " << i;
         } else {
             const double v = std::stod(line.substr(a.line.size()));
             EXPECT_GE(v, a.lo) << "answer " << i << ": " << line;
@@ -114,14 +116,14 @@ TEST(WheelDriver, FirstEntryWritesTheBalanceAndEmptyCounters) {
 TEST(WheelDriver, EveryOutcomePaysItsRow) {
     struct Row {
         int outcome;
-        const char* key;   // nullptr: pays nothing
-        long long after;   // the balance (op) or the counter after the stop
+        const char* key;  // nullptr: pays nothing
+        long long after;  // the balance (op) or the counter after the stop
     };
     // Each spin starts from a balance of 500 and empty counters.
     const Row rows[] = {
-        {1, "b6", 3},   {2, "b4", 1},    {3, "op", 590},  {4, "b2", 1},   {5, nullptr, 0},     {6, "b5", 1},
-        {7, "op", 520}, {8, "b7", 1},    {9, "op", 0},    {10, "b6", 1},  {11, "b4", 3},       {12, "b3", 1},
-        {13, "op", 500}, {14, "b8", 1},  {15, "op", 1490}, {16, "b1", 1},
+        {1, "b6", 3},    {2, "b4", 1},  {3, "op", 590},   {4, "b2", 1},  {5, nullptr, 0}, {6, "b5", 1},
+        {7, "op", 520},  {8, "b7", 1},  {9, "op", 0},     {10, "b6", 1}, {11, "b4", 3},   {12, "b3", 1},
+        {13, "op", 500}, {14, "b8", 1}, {15, "op", 1490}, {16, "b1", 1},
     };
     hctest::TempDir dir;
     Script s = menu().enter();
@@ -156,7 +158,12 @@ TEST(WheelDriver, DrawsOfExactlyZero) {
     // k of 0: straight from the present angle to the sector, backwards when it is smaller.
     s.draws(0.25, drawFor(8)).run("tap mcc").run("advance 3100").get("mcArrow", "rotation", "180");
     s.draws(0, drawFor(4)).run("tap mcc").run("advance 300").within("mcArrow", "rotation", 90.5, 179.5);
-    s.run("advance 1200").within("mcArrow", "rotation", 90, 95).run("advance 1600").get("mcArrow", "rotation", "90").shows("txtCount", "4").shows("b2", "1");
+    s.run("advance 1200")
+        .within("mcArrow", "rotation", 90, 95)
+        .run("advance 1600")
+        .get("mcArrow", "rotation", "90")
+        .shows("txtCount", "4")
+        .shows("b2", "1");
     expectAnswers(s, play(s, dir));
 }
 
@@ -194,7 +201,8 @@ TEST(WheelDriver, LowBalanceAsksForAVideo) {
 
 TEST(WheelDriver, VideoButtonsAskTheAdService) {
     hctest::TempDir dir;
-    auto r = hctest::runDriver("advance 1600\ntap kfy\ntap mini/kf\ncalls\ntap kok\ntap kok\nad-video\ncalls\n", dir.path());
+    auto r =
+        hctest::runDriver("advance 1600\ntap kfy\ntap mini/kf\ncalls\ntap kok\ntap kok\nad-video\ncalls\n", dir.path());
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.lineStarting("ad prepareVideo "), "ad prepareVideo ca-app-pub-0000000000000000/1000000003");
     EXPECT_TRUE(r.has("ad presentVideo"));
@@ -258,8 +266,12 @@ TEST(WheelDriver, StoredValuesOfAnyFormNeverLeaveANegativeBalance) {
         const char* afterSpin;  // bak after a tap on mcc ("" when a video is asked for)
     };
     const Row rows[] = {
-        {"text", "abc", "0", ""},         {"text", "12abc", "0", ""},      {"int", "-50", "-50", ""},
-        {"text", "9.9", "9", ""},         {"text", " 20 ", "20", "10"},    {"text", "15", "15", "5"},
+        {"text", "abc", "0", ""},
+        {"text", "12abc", "0", ""},
+        {"int", "-50", "-50", ""},
+        {"text", "9.9", "9", ""},
+        {"text", " 20 ", "20", "10"},
+        {"text", "15", "15", "5"},
         {"text", "99999999999", "2147483647", "2147483637"},
     };
     hctest::TempDir dir;

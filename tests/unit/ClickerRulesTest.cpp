@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <random>
 
 #include "minigames/Amount.h"
 #include "minigames/ClickerShop.h"
@@ -19,9 +20,10 @@ constexpr Amount Min = INT32_MIN;
 class ClickerIncome : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Other builds may run this same test at the same time: a name of its own.
+        std::random_device rd;
         m_dir = std::filesystem::temp_directory_path() /
-                ("hc-clicker-rules-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("hc-clicker-rules-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::remove_all(m_dir);
         m_stores.emplace(m_dir);
         store = m_stores->open("myVars");
@@ -101,7 +103,7 @@ TEST(ClickerTree, LookChangesJustPastEachBoundary) {
         long long progress;
         int frame;
     };
-    const Case cases[] = {{-7, 1}, {0, 1}, {1, 1}, {5, 1},   {6, 2},   {50, 2},  {51, 3},
-                          {100, 3}, {101, 4}, {150, 4}, {151, 5}, {Max, 5}};
+    const Case cases[] = {{-7, 1}, {0, 1},   {1, 1},   {5, 1},   {6, 2},   {50, 2},
+                          {51, 3}, {100, 3}, {101, 4}, {150, 4}, {151, 5}, {Max, 5}};
     for (const Case& c : cases) EXPECT_EQ(hc::elkaFrameFor(c.progress), c.frame) << "progress " << c.progress;
 }

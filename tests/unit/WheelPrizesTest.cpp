@@ -16,14 +16,10 @@ TEST(WheelDraw, RoundsUpAndGivesZeroOnlyForZero) {
     };
     const double step = 1.0 / 16;
     const Case cases[] = {
-        {0.0, 0, 0},
-        {1e-9, 1, 1},
-        {step, 1, 1},
-        {std::nextafter(step, 1.0), 1, 2},
-        {0.5, 1, 8},
-        {std::nextafter(0.5, 1.0), 2, 9},
-        {15 * step, 2, 15},
-        {std::nextafter(1.0, 0.0), 2, 16},
+        {0.0, 0, 0},        {1e-9, 1, 1},
+        {step, 1, 1},       {std::nextafter(step, 1.0), 1, 2},
+        {0.5, 1, 8},        {std::nextafter(0.5, 1.0), 2, 9},
+        {15 * step, 2, 15}, {std::nextafter(1.0, 0.0), 2, 16},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hc::drawTurns(c.r), c.turns) << c.r;

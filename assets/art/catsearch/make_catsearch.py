@@ -262,6 +262,8 @@ def room():
     b.append(rect(210, 300, 90, 62, "#d98b5f", stroke=OUT, sw=2))
     b.append(rect(206, 296, 98, 8, "#b86f47", stroke=OUT, sw=1.5))
     b.append(rect(220, 314, 70, 18, "#5a3a24"))
+    # inside of the little cat house on the wall
+    b.append(rect(892, 190, 56, 46, "#5a3a24"))
     # inside of the big box, behind the cats in it
     b.append(poly([(20, 424), (152, 424), (146, 446), (26, 446)], "#8a5f36"))
     return svg(W, H, "\n".join(b))
@@ -492,7 +494,7 @@ def floor_front():
     # magazines and a plant on the floor, the basket with yarn
     for i, c in enumerate(("#e4574f", "#ffffff", "#5b8fd9", "#f2d04b", "#7cc38b")):
         out.append(rect(478 + (i % 2) * 3, 440 - i * 6, 40, 6, c, stroke=OUT, sw=1))
-    out += pot_plant(540, 450, 40, 30, 44)
+    out += pot_plant(516, 450, 40, 30, 44)
     out.append(path("M474 464 L564 464 L556 520 L482 520 Z", "#c8934f", OUT, 2))
     for y in (476, 490, 504):
         out.append(path(f"M478 {y} L560 {y}", stroke="#a8743a", sw=2))
@@ -514,10 +516,18 @@ def floor_front():
     return out
 
 
+def wall_house():
+    """A little house on the wall; its round door shows a cat's face."""
+    return [path("M890 190 L950 190 L950 236 L890 236 Z M935 214 A15 15 0 1 0 905 214 A15 15 0 1 0 935 214 Z",
+                 "#f2c14e", OUT, 2, ' fill-rule="evenodd"'),
+            poly([(882, 192), (920, 162), (958, 192)], "#e4574f", OUT, 2),
+            ell(920, 214, 16, 16, "none", OUT, 2), rect(902, 232, 36, 4, "#8a5a3b")]
+
+
 def front():
     books, _ = bookshelf_books()
     body = books + window_front() + hanging_pot(318, 98, 36) + hanging_pot(902, 102, 36)
-    body += wall_shelves_front() + cabinet_front() + sofa_front() + table_front() + floor_front()
+    body += wall_shelves_front() + wall_house() + cabinet_front() + sofa_front() + table_front() + floor_front()
     return svg(W, H, "\n".join(b for b in body if b))
 
 
@@ -560,14 +570,14 @@ def spots():
         (98, 404, 46, "peek", "grey", "l", 1),
         (186, 446, 40, "sit", "siamese", "l", 1),   # behind the small box
         (234, 484, 36, "peek", "black", "l", 1),    # behind the books on the floor
-        (196, 372, 40, "sit", "orange", "l", 1),    # behind the backpack
+        (196, 382, 40, "sit", "orange", "l", 1),    # behind the backpack
         (481, 398, 36, "peek", "grey", "l", 1),     # behind the magazines
         (548, 394, 36, "sit", "calico", "l", 1),    # behind the floor plant
         (497, 440, 44, "peek", "orange", "l", 1),   # in the basket
-        (700, 436, 44, "sit", "white", "l", 1),     # behind the poufs
+        (680, 446, 44, "sit", "white", "l", 1),     # behind the poufs
         (789, 460, 42, "peek", "black", "l", 1),
         (872, 466, 40, "sit", "grey", "l", 1),      # behind the watering can
-        (920, 420, 38, "peek", "orange", "l", 1),   # in the tall plant
+        (900, 196, 40, "peek", "orange", "l", 1),   # in the little house on the wall
         (607, 474, 44, "peek", "calico", "l", 1),   # in the cat bed
         (320, 318.4, 36, "sit", "black", "r", 2),   # on the table, behind the teapot
         (373, 318, 40, "peek", "grey", "l", 2),     # behind the fruit
@@ -691,9 +701,9 @@ def sleeping_cat_svg():
 
 def stars_svg():
     b = []
-    for x, y, s, col in ((40, 40, 12, "#ffd23f"), (460, 50, 14, "#ffd23f"), (70, 340, 10, "#e86a9a"),
-                         (440, 330, 11, "#3a8fd9"), (250, 18, 9, "#5cb85c"), (24, 180, 8, "#e86a9a"),
-                         (476, 190, 9, "#5cb85c")):
+    for x, y, s, col in ((36, 40, 12, "#ffd23f"), (464, 44, 14, "#ffd23f"), (70, 340, 10, "#e86a9a"),
+                         (440, 330, 11, "#3a8fd9"), (250, 106, 9, "#5cb85c"), (34, 190, 8, "#e86a9a"),
+                         (466, 190, 9, "#5cb85c")):
         pts = []
         for k in range(10):
             r = s if k % 2 == 0 else s * 0.45
@@ -704,12 +714,6 @@ def stars_svg():
 
 
 def make_ui_art():
-    for name, (c, d) in BUTTONS.items():
-        write(f"button_{name}.svg", button_svg(200, 60, c, d))
-    write("button_big_green.svg", button_svg(300, 102, *BUTTONS["green"]))
-    write("panel.svg", panel_svg(460, 300))
-    write("panel_menu.svg", panel_svg(350, 310, border="#3a8fd9"))
-    write("panel_result.svg", panel_svg(500, 400, border="#e4574f"))
     write("bar.svg", bar_svg())
     write("bulb.svg", bulb_svg())
     write("loupe.svg", loupe_svg())
@@ -733,8 +737,25 @@ def label(name, w, h, words, size, color="#ffffff"):
     return text(name, 0, round((h - size * 1.2) / 2, 1), w, h, words, size, color)
 
 
+# Pictures keep their proportions when drawn into a box, so each button and
+# panel size has its own picture; these are written after the scene is made.
+SIZED_ART = {}
+
+
+def button_art(colour, w, h):
+    name = f"button_{colour}_{w}x{h}.svg"
+    SIZED_ART[name] = button_svg(w, h, *BUTTONS[colour])
+    return ART + name
+
+
+def panel_art(w, h, border="#f28c28"):
+    name = f"panel_{w}x{h}.svg"
+    SIZED_ART[name] = panel_svg(w, h, border=border)
+    return ART + name
+
+
 def button(name, x, y, w, h, colour, label_name, words, size, extra=None, **kw):
-    d = {"name": name, "x": x, "y": y, "w": w, "h": h, "art": f"{ART}button_{colour}.svg",
+    d = {"name": name, "x": x, "y": y, "w": w, "h": h, "art": button_art(colour, w, h),
          "children": [label(label_name, w, h, words, size)] + (extra or [])}
     d.update(kw)
     return d
@@ -754,7 +775,7 @@ def scene():
             behind + [{"name": "middle", "w": W, "h": H, "art": ART + "middle.svg", "hit": False}] + on_seat
             + [{"name": "front", "w": W, "h": H, "art": ART + "front.svg", "hit": False}]}
 
-    intro = {"name": "intro", "x": 250, "y": 52, "w": 460, "h": 300, "art": ART + "panel.svg", "hit": False,
+    intro = {"name": "intro", "x": 250, "y": 52, "w": 460, "h": 300, "art": panel_art(460, 300), "hit": False,
              "children": [
                  text("title", 20, 26, 420, 44, "Найди всех котиков!", 34, "#c2423b"),
                  text("titleEn", 20, 70, 420, 28, "Find all the cats!", 20, "#8a5a3b"),
@@ -774,11 +795,11 @@ def scene():
                      {"frame": 16, "scaleX": 1, "scaleY": 1, "alpha": 1}],
             "children": [dict(icon("mark", -45, -30, 90, 60, "miss.svg"), show=[2, 15])]}
     pl_w, pl_h = 300, 102
-    pl = {"name": "pl", "x": 330, "y": 15.3, "w": pl_w, "h": pl_h, "art": ART + "button_big_green.svg",
+    pl = {"name": "pl", "x": 330, "y": 15.3, "w": pl_w, "h": pl_h, "art": button_art("green", pl_w, pl_h),
           "scaleX": 100 / pl_w, "scaleY": 34.15 / pl_h, "visible": False,
           # Drawn at its pause size, shrunk to its normal one, so the big button stays sharp.
           "children": [label("pau", pl_w, pl_h, "Старт", 44)]}
-    mep = {"name": "mep", "x": 600, "y": 60, "w": 350, "h": 310, "art": ART + "panel_menu.svg", "visible": False,
+    mep = {"name": "mep", "x": 600, "y": 60, "w": 350, "h": 310, "art": panel_art(350, 310, "#3a8fd9"), "visible": False,
            "children": [
                icon("bulb", 22, 18, 40, 40, "bulb.svg"),
                text("baks", 66, 16, 90, 44, "3", 32, "#3a2618", align="left"),
@@ -792,16 +813,16 @@ def scene():
                button("so", 20, 248, 150, 44, "blue", "ssi", "Сообщество", 16),
                button("nazz", 180, 248, 150, 44, "red", "label", "Выход · Exit", 16),
            ]}
-    paus = {"name": "paus", "x": 250, "y": 100, "w": 460, "h": 290, "art": ART + "panel.svg", "visible": False,
+    paus = {"name": "paus", "x": 250, "y": 100, "w": 460, "h": 290, "art": panel_art(460, 290), "visible": False,
             "children": [
                 text("ov", 20, 26, 420, 70, "Отдохни и возвращайся!\nКотики ждут тебя!", 24, "#5a3a24"),
                 icon("sleeper", 160, 104, 140, 80, "sleeping_cat.svg"),
-                button("si", 120, 206, 220, 46, "blue", "si", "игры сообщества", 17),
+                button("si", 100, 206, 260, 48, "blue", "si", "игры сообщества", 17),
             ]}
-    pob = {"name": "pob", "x": 230, "y": 66, "w": 500, "h": 400, "art": ART + "panel_result.svg", "visible": False,
+    pob = {"name": "pob", "x": 230, "y": 66, "w": 500, "h": 400, "art": panel_art(500, 400, "#e4574f"), "visible": False,
            "children": [
                icon("stars", 0, 0, 500, 400, "stars.svg"),
-               text("ud", 40, 28, 420, 64, "Вот это удача! Ты нашёл всех котиков!", 24, "#c2423b"),
+               text("ud", 56, 30, 388, 64, "Вот это удача! Ты нашёл всех котиков!", 22, "#c2423b"),
                text("rez", 40, 108, 420, 176, "", 26, "#3a2618", wrap=False),
                button("zao", 165, 310, 170, 56, "orange", "zao", "Меню", 24),
            ]}
@@ -841,8 +862,11 @@ def main():
     write("room.svg", room())
     write("middle.svg", middle())
     write("front.svg", front())
+    doc = scene()
+    for name, text_ in SIZED_ART.items():
+        write(name, text_)
     with open(SCENE, "w", encoding="utf-8") as f:
-        json.dump(scene(), f, ensure_ascii=False, indent=1)
+        json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 

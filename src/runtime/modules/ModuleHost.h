@@ -44,10 +44,11 @@ public:
     void allowStore(std::string name, std::string path);
     const ModuleLimits& limits() const { return m_limits; }
 
-    // Compiles `source` (Lua text only) as module `name`. Nothing runs yet: add the
-    // node to the scene, then call start(). nullptr with one log line when the text
-    // does not compile or is not text.
-    std::unique_ptr<ModuleNode> create(const std::string& name, std::string_view source);
+    // Compiles `source` (Lua text only) as module `name` under a node called
+    // `nodeName`. Nothing runs yet: add the node to the scene, then call start().
+    // nullptr with one log line when the text does not compile or is not text.
+    std::unique_ptr<ModuleNode> create(const std::string& name, std::string_view source,
+                                       const std::string& nodeName = {});
 
 private:
     Runtime& m_runtime;

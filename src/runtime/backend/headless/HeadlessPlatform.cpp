@@ -12,9 +12,15 @@ HeadlessPlatform::HeadlessPlatform(std::filesystem::path assetsDir, std::filesys
         m_extensions.pump();
         m_ads.update(now);
     });
+    // Social corner: pictures for image views, and the web view's reports once a frame.
+    ImageSource::setCurrent(&m_images);
+    m_runtime.addFrameWork([this](double) { m_webViews.pump(); });
 }
 
-HeadlessPlatform::~HeadlessPlatform() { ExtensionHub::setCurrent(nullptr); }
+HeadlessPlatform::~HeadlessPlatform() {
+    ExtensionHub::setCurrent(nullptr);
+    if (ImageSource::current() == &m_images) ImageSource::setCurrent(nullptr);
+}
 
 void HeadlessPlatform::removeVk() {
     headless::removeScriptedVk(m_extensions);
@@ -33,6 +39,7 @@ Platform HeadlessPlatform::platform() {
     p.http = &m_http;
     p.files = &m_files;
     p.extensions = &m_extensions;
+    p.webViews = &m_webViews;
     p.assetsDir = m_assets;
     return p;
 }

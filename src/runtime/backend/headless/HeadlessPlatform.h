@@ -9,11 +9,13 @@
 #include "runtime/backend/headless/Fakes.h"
 #include "runtime/backend/headless/RecordingAudio.h"
 #include "runtime/backend/headless/ScriptedExtension.h"
+#include "runtime/backend/headless/ScriptedWebView.h"
 #include "runtime/core/CallLog.h"
 #include "runtime/core/Random.h"
 #include "runtime/files/FileStore.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/services/ExtensionHub.h"
+#include "runtime/services/ImageLoader.h"
 #include "runtime/store/StoreManager.h"
 
 namespace rt {
@@ -55,6 +57,9 @@ private:
     FileStore m_files;
     ExtensionHub m_extensions;
     std::shared_ptr<headless::ScriptedExtension> m_vk;
+    // The sign-in's web view and the image views' pictures (social corner).
+    headless::ScriptedWebViews m_webViews{m_calls};
+    ImageLoader m_images{m_http};
 };
 
 }  // namespace rt

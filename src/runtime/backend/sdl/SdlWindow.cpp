@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "runtime/core/Log.h"
+#include "runtime/gfx/ImageIO.h"
 
 namespace rt::sdl {
 
@@ -98,7 +101,18 @@ void SdlWindow::present() {
     bool wantFull = m_runtime.stage().fullScreen() && !m_options.windowed;
     if (wantFull != m_fullScreen) {
         m_fullScreen = wantFull;
-        SDL_SetWindowFullscreen(m_window, wantFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // A borderless window over the whole display: unlike SDL's desktop full
+        // screen it also works where no window manager resizes the window.
+        SDL_Rect bounds{0, 0, m_options.width, m_options.height};
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &bounds);
+        SDL_SetWindowBordered(m_window, wantFull ? SDL_FALSE : SDL_TRUE);
+        if (wantFull) {
+            SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+            SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+        } else {
+            SDL_SetWindowSize(m_window, m_options.width, m_options.height);
+            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     m_runtime.draw(m_frame);
     SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_frame.width() * 4);
@@ -108,10 +122,42 @@ void SdlWindow::present() {
     SDL_RenderPresent(m_renderer);
 }
 
+bool SdlWindow::writeWindowShot(const std::string& file) {
+    // Read back the whole window as it is composed: the stage letterboxed in it.
+    // The logical size is switched off for the read, since SDL reads in output pixels.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    SDL_RenderSetLogicalSize(m_renderer, 0, 0);
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    SDL_RenderSetScale(m_renderer, 1, 1);
+    double scale = std::min(double(w) / Runtime::StageWidth, double(h) / Runtime::StageHeight);
+    SDL_Rect dst{int((w - Runtime::StageWidth * scale) / 2), int((h - Runtime::StageHeight * scale) / 2),
+                 int(Runtime::StageWidth * scale), int(Runtime::StageHeight * scale)};
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &dst);
+    Bitmap shot(w, h);
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.data(), w * 4) == 0;
+    SDL_RenderSetLogicalSize(m_renderer, Runtime::StageWidth, Runtime::StageHeight);
+    if (!ok) {
+        logLine(std::string("display: cannot read the window: ") + SDL_GetError());
+        return false;
+    }
+    return writePng(shot, file);
+}
+
 void SdlWindow::run(const std::function<void()>& backKey) {
     const double period = m_runtime.framePeriodMs();
-    double next = nowMs();
+    const double started = nowMs();
+    double next = started;
     while (m_running) {
+        if (m_options.screenshotAfterMs >= 0 && nowMs() - started >= m_options.screenshotAfterMs) {
+            // Read back what was last presented: draw again, then read before presenting.
+            m_runtime.draw(m_frame);
+            SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_frame.width() * 4);
+            writeWindowShot(m_options.screenshotFile);
+            break;
+        }
         handleEvents(backKey);
         double now = nowMs();
         if (now >= next) {

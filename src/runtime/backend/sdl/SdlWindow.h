@@ -4,6 +4,7 @@
 // the back key, and runs the game's frames from the real clock.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "runtime/Runtime.h"
 
@@ -17,6 +18,10 @@ struct WindowOptions {
     bool windowed = false;  // stay in a window even when the game asks for full screen
     int width = 960;
     int height = 540;
+    // For checks under a virtual display: after this many ms of running, what
+    // the window shows is written to screenshotFile and the game ends.
+    double screenshotAfterMs = -1;
+    std::string screenshotFile;
 };
 
 class SdlWindow {
@@ -35,6 +40,7 @@ private:
     void handleEvents(const std::function<void()>& backKey);
     void present();
     void setActive(bool active);
+    bool writeWindowShot(const std::string& file);
 
     Runtime& m_runtime;
     WindowOptions m_options;

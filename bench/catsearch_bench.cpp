@@ -1,0 +1,98 @@
+// The cat search, headless: one frame with the loupe running (update, lens
+// step, filter and software render of the whole stage), and a whole game of
+// 54 finds played from the menu. Prints medians.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "catsearch/CatSearch.h"
+#include "runtime/backend/headless/HeadlessPlatform.h"
+#include "shell/MainController.h"
+#include "shell/SharedStore.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+rt::Point centreOf(rt::Node& n) {
+    return n.worldMatrix().apply({-n.pivotX() + n.baseWidth() / 2, -n.pivotY() + n.baseHeight() / 2});
+}
+
+struct Game {
+    rt::HeadlessPlatform headless;
+    hc::MainController mc;
+    Game(const std::filesystem::path& data)
+        : headless(HC_ASSETS_DIR, data),
+          mc(headless.platform(), hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json")) {}
+
+    void tap(rt::Node& n) { headless.runtime().stage().tap(centreOf(n)); }
+    void toCatSearch(long long hints) {
+        mc.start();
+        hc::writeNumber(*mc.m7o77, hc::SharedKey::nal, hints);
+        headless.advance(1600);
+        tap(mc.screen().at("igrap"));
+        tap(mc.screen().at("igra/kot1"));
+        tap(mc.screen().at("zzz"));
+    }
+    // Taps the cat that is shown; false when none is.
+    bool findShown() {
+        hc::CatSearchView* v = mc.catSearch().view();
+        for (int i = 0; i < hc::HidingPlaceCount; ++i)
+            if (v->places[i]->visible()) {
+                tap(*v->qq[i]);
+                return true;
+            }
+        return false;
+    }
+};
+}  // namespace
+
+int main() {
+    auto base = std::filesystem::temp_directory_path() / "hc-bench-catsearch";
+    std::filesystem::remove_all(base);
+
+    std::vector<double> frames;
+    {
+        Game g(base / "loupe");
+        g.toCatSearch(1000);
+        rt::Bitmap frame(rt::Runtime::StageWidth, rt::Runtime::StageHeight);
+        rt::Stage& stage = g.headless.runtime().stage();
+        for (int i = 0; i < 600; ++i) {
+            // A fresh loupe before the countdown can end the one running.
+            if (i % 150 == 0) {
+                g.tap(g.mc.screen().at("men"));
+                g.tap(g.mc.screen().at("mep/lupa"));
+            }
+            stage.setPointer({200.0 + (i * 7) % 560, 120.0 + (i * 5) % 360});
+            auto t0 = Clock::now();
+            g.headless.advance(g.headless.runtime().framePeriodMs());
+            g.headless.draw(frame);
+            frames.push_back(ms(t0, Clock::now()));
+        }
+    }
+
+    std::vector<double> games;
+    for (int run = 0; run < 9; ++run) {
+        auto t0 = Clock::now();
+        Game g(base / ("game" + std::to_string(run)));
+        g.toCatSearch(3);
+        for (int find = 0; find < hc::HidingPlaceCount && g.findShown(); ++find)
+            g.headless.advance(g.headless.runtime().framePeriodMs());
+        g.headless.advance(1000);
+        if (!g.mc.catSearch().ended()) std::printf("the game did not end\n");
+        games.push_back(ms(t0, Clock::now()));
+    }
+
+    std::printf("cat search frame with the loupe (update + lens + render): median %.3f ms\n", median(frames));
+    std::printf("whole headless game of 54 finds, from start-up: median %.1f ms\n", median(games));
+    std::filesystem::remove_all(base);
+}

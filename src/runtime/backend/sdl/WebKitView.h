@@ -1,0 +1,63 @@
+#pragma once
+// The desktop's web view: a small helper program on WebKitGTK (tools/webview-helper)
+// that shows the page in a window of its own and reports each address as a line.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/services/WebView.h"
+
+namespace rt::sdl {
+
+// The helper is started without a shell on the first load, as
+// `HELPER X Y WIDTH HEIGHT URL`; each later load goes to it as a line on its
+// standard input. It writes every address change as one line on its standard
+// output and ends when its input closes. Its end without a dispose is the
+// player closing the window; a helper that cannot be started reports closed
+// at the next pump.
+class WebKitView : public WebView {
+public:
+    explicit WebKitView(std::filesystem::path helper) : m_helper(std::move(helper)) {}
+    ~WebKitView() override;
+    WebKitView(const WebKitView&) = delete;
+    WebKitView& operator=(const WebKitView&) = delete;
+
+    // Reads what the helper wrote; reports it. Never blocks.
+    void poll();
+    // True once the helper, if one ran, has been waited for.
+    bool reaped();
+
+protected:
+    void onLoad(const std::string& url) override;
+    void onDispose() override;
+
+private:
+    bool spawn(const std::string& url);
+    void stopHelper();
+
+    std::filesystem::path m_helper;
+    pid_t m_pid = -1;
+    int m_fd = -1;  // the game's end of the helper's standard input and output
+    std::string m_partial;
+    bool m_dropLine = false;  // the rest of an overlong line is skipped
+    bool m_closeDue = false;
+};
+
+class WebKitViews : public WebViewFactory {
+public:
+    explicit WebKitViews(std::filesystem::path helper);
+    // "hidden-cats-webview" in the folder of the running program.
+    static std::filesystem::path besideExecutable();
+
+    std::shared_ptr<WebView> create() override;
+    void pump() override;
+
+private:
+    std::filesystem::path m_helper;
+    std::vector<std::shared_ptr<WebKitView>> m_views;
+};
+
+}  // namespace rt::sdl

@@ -1,0 +1,409 @@
+// host.rect, host.svg, host.text and host.group: a module's own objects under its
+// node, with show, hide, set, remove and onTap.
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "runtime/modules/HostApi.h"
+#include "runtime/modules/SvgText.h"
+#include "runtime/scene/Stage.h"
+#include "runtime/scene/TextNode.h"
+#include "runtime/scene/Views.h"
+
+namespace rt {
+namespace hostapi {
+
+void pushRef(lua_State* L, const char* type, int id) {
+    auto* r = static_cast<HostRef*>(lua_newuserdatauv(L, sizeof(HostRef), 0));
+    r->id = id;
+    luaL_setmetatable(L, type);
+}
+
+void defineType(lua_State* L, const char* type, const luaL_Reg* methods) {
+    luaL_newmetatable(L, type);
+    lua_newtable(L);
+    luaL_setfuncs(L, methods, 0);
+    lua_setfield(L, -2, "__index");
+    // getmetatable() gives false, so no module can edit the host's metatables.
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
+    lua_pop(L, 1);
+}
+
+}  // namespace hostapi
+
+namespace {
+
+using namespace hostapi;
+
+enum class Kind { Rect, Svg, Text, Group };
+
+// Everything a constructor table or set{} may hold, read raw (no metamethods run).
+struct Spec {
+    std::optional<double> x, y, w, h, alpha, rotation, scale;
+    std::optional<bool> visible, bold;
+    std::optional<int> size;
+    std::optional<Color> color;
+    std::optional<std::string> svg, text, name;
+    std::optional<TextAlign> align;
+    int parent = 0;
+};
+
+std::optional<Color> parseColor(lua_State* L, int idx) {
+    if (lua_isinteger(L, idx)) {
+        lua_Integer v = lua_tointeger(L, idx);
+        if (v < 0 || v > 0xFFFFFF) return std::nullopt;
+        return Color::fromHex(uint32_t(v));
+    }
+    if (lua_type(L, idx) != LUA_TSTRING) return std::nullopt;
+    size_t len = 0;
+    const char* s = lua_tolstring(L, idx, &len);
+    if ((len != 7 && len != 9) || s[0] != '#') return std::nullopt;
+    uint32_t v = 0;
+    for (size_t i = 1; i < len; ++i) {
+        char ch = s[i];
+        int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + uint32_t(d);
+    }
+    if (len == 7) return Color::fromHex(v);
+    return Color::fromHex(v >> 8, uint8_t(v & 0xFF));
+}
+
+bool validName(const std::string& s) {
+    if (s.empty() || s.size() > 40) return false;
+    for (char ch : s)
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-'))
+            return false;
+    return true;
+}
+
+// Reads the table at `t` into spec; a bad field leaves its message in pendingError.
+void readSpec(lua_State* L, int t, ModuleCore& c, Spec& spec) {
+    auto field = [&](const char* key) {
+        lua_pushstring(L, key);
+        return lua_rawget(L, t);
+    };
+    auto bad = [&](const char* key, const char* want) {
+        if (c.pendingError.empty()) c.pendingError = std::string("field '") + key + "' must be " + want;
+    };
+    auto number = [&](const char* key, std::optional<double>& out) {
+        int type = field(key);
+        if (type == LUA_TNUMBER) {
+            double v = lua_tonumber(L, -1);
+            if (std::isfinite(v)) out = v;
+            else bad(key, "a finite number");
+        } else if (type != LUA_TNIL) {
+            bad(key, "a number");
+        }
+        lua_pop(L, 1);
+    };
+    auto text = [&](const char* key, std::optional<std::string>& out, size_t maxLen) {
+        int type = field(key);
+        if (type == LUA_TSTRING) {
+            size_t len = 0;
+            const char* s = lua_tolstring(L, -1, &len);
+            if (len <= maxLen) out = std::string(s, len);
+            else bad(key, "shorter");
+        } else if (type != LUA_TNIL) {
+            bad(key, "a string");
+        }
+        lua_pop(L, 1);
+    };
+    auto flag = [&](const char* key, std::optional<bool>& out) {
+        int type = field(key);
+        if (type == LUA_TBOOLEAN) out = lua_toboolean(L, -1) != 0;
+        else if (type != LUA_TNIL) bad(key, "a boolean");
+        lua_pop(L, 1);
+    };
+    number("x", spec.x);
+    number("y", spec.y);
+    number("w", spec.w);
+    number("h", spec.h);
+    number("alpha", spec.alpha);
+    number("rotation", spec.rotation);
+    number("scale", spec.scale);
+    flag("visible", spec.visible);
+    flag("bold", spec.bold);
+    std::optional<double> size;
+    number("size", size);
+    if (size) {
+        if (*size >= 4 && *size <= 200) spec.size = int(std::lround(*size));
+        else bad("size", "between 4 and 200");
+    }
+    if (field("color") != LUA_TNIL) {
+        spec.color = parseColor(L, -1);
+        if (!spec.color) bad("color", "\"#rrggbb\", \"#rrggbbaa\" or 0xRRGGBB");
+    }
+    lua_pop(L, 1);
+    text("svg", spec.svg, c.limits().maxSvgBytes);
+    text("text", spec.text, c.limits().maxTextBytes);
+    text("name", spec.name, 40);
+    if (spec.name && !validName(*spec.name)) bad("name", "letters, digits, '_' or '-'");
+    std::optional<std::string> align;
+    text("align", align, 8);
+    if (align) {
+        if (*align == "left") spec.align = TextAlign::Left;
+        else if (*align == "center") spec.align = TextAlign::Center;
+        else if (*align == "right") spec.align = TextAlign::Right;
+        else bad("align", "\"left\", \"center\" or \"right\"");
+    }
+    int ptype = field("parent");
+    if (ptype != LUA_TNIL) {
+        auto* r = static_cast<HostRef*>(luaL_testudata(L, -1, ObjectType));
+        if (r) spec.parent = r->id;
+        else bad("parent", "an object of this module");
+    }
+    lua_pop(L, 1);
+    for (auto* v : {&spec.w, &spec.h})
+        if (*v && (**v < 0 || **v > c.limits().maxSide)) bad(v == &spec.w ? "w" : "h", "between 0 and the largest side");
+}
+
+Node* nodeOf(ModuleCore& c, int id) {
+    auto it = c.objects.find(id);
+    return it == c.objects.end() ? nullptr : it->second.node.get();
+}
+
+// Draws an SVG object at its box size, keeping the module inside its pixel allowance.
+bool drawSvg(ModuleCore& c, ModuleCore::Object& obj, BitmapView& view) {
+    int w = int(std::lround(view.baseWidth())), h = int(std::lround(view.baseHeight()));
+    if (w <= 0 || h <= 0) {
+        c.pendingError = "an svg object needs w and h";
+        return false;
+    }
+    long long pixels = (long long)w * h;
+    if (c.pixelsUsed - obj.pixels + pixels > c.limits().maxPixels) {
+        c.pendingError = "pictures over the module's pixel allowance";
+        return false;
+    }
+    auto bmp = rasteriseSvgText(obj.svg, w, h, "svg of module '" + c.name() + "'");
+    if (!bmp) {
+        c.pendingError = "the svg text is not a drawing";
+        return false;
+    }
+    c.pixelsUsed += pixels - obj.pixels;
+    obj.pixels = pixels;
+    view.setBitmap(std::move(bmp));
+    return true;
+}
+
+// Applies spec to an object's node; false with pendingError set.
+bool apply(ModuleCore& c, ModuleCore::Object& obj, Node& n, const Spec& s) {
+    if (s.x) n.setX(*s.x);
+    if (s.y) n.setY(*s.y);
+    if (s.alpha) n.setAlpha(*s.alpha);
+    if (s.rotation) n.setRotation(*s.rotation);
+    if (s.scale) {
+        n.setScaleX(*s.scale);
+        n.setScaleY(*s.scale);
+    }
+    if (s.visible) n.setVisible(*s.visible);
+    bool resized = s.w || s.h;
+    if (resized) n.setBaseSize(s.w ? *s.w : n.baseWidth(), s.h ? *s.h : n.baseHeight());
+    if (auto* t = dynamic_cast<TextNode*>(&n)) {
+        TextStyle style = t->style();
+        if (s.size) style.size = *s.size;
+        if (s.color) style.color = *s.color;
+        if (s.bold) style.bold = *s.bold;
+        if (s.align) style.align = *s.align;
+        t->setStyle(style);
+        if (s.text) t->setText(*s.text);
+    } else if (auto* v = dynamic_cast<BitmapView*>(&n)) {
+        if (s.svg) obj.svg = *s.svg;
+        if (s.svg || resized) return drawSvg(c, obj, *v);
+    } else if (s.color && n.hasFill()) {
+        n.setFill(*s.color);
+    }
+    return true;
+}
+
+int makeObject(lua_State* L, Kind kind) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    ModuleCore& c = enter(L);
+    int id = 0;
+    try {
+        Spec s;
+        readSpec(L, 1, c, s);
+        Node* parent = s.parent ? nodeOf(c, s.parent) : c.owner();
+        if (c.pendingError.empty() && !parent) c.pendingError = "the parent object is gone";
+        if (c.pendingError.empty() && int(c.objects.size()) >= c.limits().maxObjects)
+            c.pendingError = "too many objects";
+        if (c.pendingError.empty()) {
+            std::string name = s.name.value_or("");
+            std::unique_ptr<Node> node;
+            switch (kind) {
+                case Kind::Rect: {
+                    node = std::make_unique<Node>(name);
+                    node->setFill(s.color.value_or(Color{255, 255, 255, 255}));
+                    break;
+                }
+                case Kind::Group: node = std::make_unique<Node>(name); break;
+                case Kind::Svg: node = std::make_unique<BitmapView>(name); break;
+                case Kind::Text: {
+                    auto t = std::make_unique<TextNode>(name);
+                    t->setWrap(true);
+                    TextStyle style;
+                    style.color = Color{0, 0, 0, 255};
+                    t->setStyle(style);
+                    node = std::move(t);
+                    break;
+                }
+            }
+            ModuleCore::Object obj;
+            obj.node = node->ref();
+            Spec first = s;
+            first.color = kind == Kind::Rect ? std::nullopt : s.color;  // already set
+            if (kind == Kind::Svg && !s.svg) c.pendingError = "an svg object needs its svg text";
+            else if (kind != Kind::Group && (!s.w || !s.h)) c.pendingError = "an object needs w and h";
+            else if (apply(c, obj, *node, first)) {
+                id = c.nextObjectId++;
+                parent->addChild(std::move(node));
+                c.objects.emplace(id, std::move(obj));
+            }
+        }
+    } catch (const std::exception& e) {
+        c.pendingError = std::string("cannot make the object: ") + e.what();
+    }
+    leave(c);
+    raisePending(L, c);
+    pushRef(L, ObjectType, id);
+    // Kept by id, so a tap can hand the very same value back to the module.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c.objectsRef);
+    lua_pushvalue(L, -2);
+    lua_rawseti(L, -2, id);
+    lua_pop(L, 1);
+    return 1;
+}
+
+int hostRect(lua_State* L) { return makeObject(L, Kind::Rect); }
+int hostSvg(lua_State* L) { return makeObject(L, Kind::Svg); }
+int hostText(lua_State* L) { return makeObject(L, Kind::Text); }
+int hostGroup(lua_State* L) { return makeObject(L, Kind::Group); }
+
+int selfId(lua_State* L) { return static_cast<HostRef*>(luaL_checkudata(L, 1, ObjectType))->id; }
+
+int objShowHide(lua_State* L, bool show) {
+    int id = selfId(L);
+    if (Node* n = nodeOf(*ModuleCore::of(L), id)) n->setVisible(show);
+    lua_settop(L, 1);
+    return 1;
+}
+int objShow(lua_State* L) { return objShowHide(L, true); }
+int objHide(lua_State* L) { return objShowHide(L, false); }
+
+int objSet(lua_State* L) {
+    int id = selfId(L);
+    luaL_checktype(L, 2, LUA_TTABLE);
+    ModuleCore& c = enter(L);
+    try {
+        Spec s;
+        readSpec(L, 2, c, s);
+        auto it = c.objects.find(id);
+        Node* n = it == c.objects.end() ? nullptr : it->second.node.get();
+        if (c.pendingError.empty() && n) {
+            if (s.parent) c.pendingError = "an object keeps its parent";
+            else apply(c, it->second, *n, s);
+        }
+    } catch (const std::exception& e) {
+        c.pendingError = std::string("cannot change the object: ") + e.what();
+    }
+    leave(c);
+    raisePending(L, c);
+    lua_settop(L, 1);
+    return 1;
+}
+
+bool isWithin(const Node* n, const Node* ancestor) {
+    for (; n; n = n->parent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+int objRemove(lua_State* L) {
+    int id = selfId(L);
+    ModuleCore& c = enter(L);
+    std::vector<int> gone;
+    std::vector<int> refs;
+    try {
+        if (Node* n = nodeOf(c, id)) {
+            // The object and every object inside it go together.
+            for (auto& [oid, obj] : c.objects) {
+                if (isWithin(obj.node.get(), n)) {
+                    gone.push_back(oid);
+                    refs.push_back(obj.tapRef);
+                    c.pixelsUsed -= obj.pixels;
+                }
+            }
+            for (int oid : gone) c.objects.erase(oid);
+            if (Stage* stage = n->stage()) stage->retire(*n);
+            else if (Node* p = n->parent()) p->removeChild(*n);
+        }
+    } catch (const std::exception&) {
+    }
+    leave(c);
+    // Setting an existing key to nil and freeing a reference allocate nothing.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c.objectsRef);
+    for (int oid : gone) {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, oid);
+    }
+    lua_pop(L, 1);
+    for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    return 0;
+}
+
+int objOnTap(lua_State* L) {
+    int id = selfId(L);
+    bool clear = lua_isnoneornil(L, 2);
+    if (!clear) luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_settop(L, 2);
+    int ref = clear ? LUA_NOREF : luaL_ref(L, LUA_REGISTRYINDEX);
+    ModuleCore& c = enter(L);
+    int old = LUA_NOREF;
+    try {
+        auto it = c.objects.find(id);
+        Node* n = it == c.objects.end() ? nullptr : it->second.node.get();
+        if (n) {
+            old = it->second.tapRef;
+            it->second.tapRef = ref;
+            n->removeListener(EventType::Tap, "moduleTap");
+            if (!clear) {
+                std::weak_ptr<ModuleCore> weak = c.weak_from_this();
+                n->addListener(EventType::Tap, "moduleTap", [weak, id](Event&) {
+                    auto core = weak.lock();
+                    if (!core) return;
+                    auto found = core->objects.find(id);
+                    if (found == core->objects.end()) return;
+                    int objectsRef = core->objectsRef;
+                    core->callRef(found->second.tapRef, [objectsRef, id](lua_State* S) {
+                        lua_rawgeti(S, LUA_REGISTRYINDEX, objectsRef);
+                        lua_rawgeti(S, -1, id);
+                        lua_remove(S, -2);
+                        return 1;
+                    });
+                });
+            }
+        } else {
+            old = ref;  // the object is gone: nothing keeps the function
+        }
+    } catch (const std::exception&) {
+        old = ref;
+    }
+    leave(c);
+    luaL_unref(L, LUA_REGISTRYINDEX, old);
+    lua_settop(L, 1);
+    return 1;
+}
+
+}  // namespace
+
+void installHostObjects(lua_State* L) {
+    static const luaL_Reg methods[] = {{"show", objShow},   {"hide", objHide},   {"set", objSet},
+                                       {"remove", objRemove}, {"onTap", objOnTap}, {nullptr, nullptr}};
+    defineType(L, ObjectType, methods);
+    static const luaL_Reg makers[] = {
+        {"rect", hostRect}, {"svg", hostSvg}, {"text", hostText}, {"group", hostGroup}, {nullptr, nullptr}};
+    luaL_setfuncs(L, makers, 0);
+}
+
+}  // namespace rt
