@@ -20,13 +20,13 @@ void Wheel::setupWheel() {
     // 1-2: only the balance is tested for a first run.
     m7o = m_mc.platform().stores->open(WheelStoreName);
     rt::LocalStore& store = *m7o;
-    if (!store.get(Balance)) {
-        writeText(store, Balance, "100");
+    if (!store.get(WheelBalanceKey)) {
+        writeText(store, WheelBalanceKey, "100");
         v.bak->setText("100");
         for (int i = 1; i <= WheelView::Counters; ++i) store.set("b" + std::to_string(i), rt::StoreValue::text("0"));
         store.flush();
     } else {
-        v.bak->setText(std::to_string(readAmount(store, Balance)));
+        v.bak->setText(std::to_string(readAmount(store, WheelBalanceKey)));
     }
     for (int i = 1; i <= WheelView::Counters; ++i) {
         const std::string key = "b" + std::to_string(i);
@@ -72,8 +72,8 @@ void Wheel::kko() {
 void Wheel::onVideoEvent() {
     if (!m_view) return;
     m_ads->presentVideo();
-    const Amount balance = addAmount(readAmount(*m7o, Balance), VideoSpins);
-    writeNumber(*m7o, Balance, balance);
+    const Amount balance = addAmount(readAmount(*m7o, WheelBalanceKey), VideoSpins);
+    writeNumber(*m7o, WheelBalanceKey, balance);
     m_view->bak->setText(std::to_string(balance));
     m_view->kokChild->show();
     m_view->kok1->show();

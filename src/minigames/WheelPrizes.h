@@ -9,7 +9,7 @@ namespace hc {
 
 inline constexpr const char* WheelStoreName = "m7V";
 // The spin balance in "m7V"; nothing to do with the clicker's "op".
-inline constexpr const char* Balance = "op";
+inline constexpr const char* WheelBalanceKey = "op";
 inline constexpr int WheelSectors = 16;
 inline constexpr double SectorDegrees = 22.5;
 inline constexpr Amount SpinCost = 10;

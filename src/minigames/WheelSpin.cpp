@@ -17,14 +17,14 @@ constexpr rt::Color Stopped{0xFF, 0xFF, 0xFF, 0xFF};
 void Wheel::spin() {
     WheelView& v = *m_view;
     rt::LocalStore& store = *m7o;
-    const Amount balance = readAmount(store, Balance);
+    const Amount balance = readAmount(store, WheelBalanceKey);
     if (balance <= SpinCost - 1) {
         kko();
         return;
     }
     // Persisted by the next flush of the store (a prize, an exchange, a video).
     const Amount left = addAmount(balance, -SpinCost);
-    store.set(Balance, rt::StoreValue::number(left));
+    store.set(WheelBalanceKey, rt::StoreValue::number(left));
     v.bak->setText(std::to_string(left));
     rt::Random& random = *m_mc.platform().random;
     const int turns = drawTurns(random.next());

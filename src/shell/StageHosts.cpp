@@ -1,21 +1,60 @@
 #include "shell/StageHosts.h"
 
+#include "runtime/Runtime.h"
+#include "runtime/modules/ModuleHost.h"
+#include "runtime/modules/ModuleNode.h"
 #include "shell/MainController.h"
+#include "shell/ModuleDownload.h"
+#include "shell/StageHost.h"
 
 namespace hc {
 
-void StageHosts::checkScene(ScreenId id, rt::Node& root) { root.at(id == ScreenId::StageOneHost ? "sta" : "sta2"); }
-
-void StageHosts::prepareChatDownload() {}
-
-void StageHosts::fl_MouseClickHandlerj() {}
-
-void StageHosts::placeholderHost() {
-    m_mc.setBackHandler([this] { m_mc.showScreen(ScreenId::Menu); });
+StageHosts::StageHosts(MainController& mc) : m_mc(mc) {
+    rt::Platform& p = mc.platform();
+    m_modules = p.modules;
+    if (!m_modules) {
+        m_ownModules = std::make_unique<rt::ModuleHost>(*p.runtime, *p.stores, *p.random);
+        m_modules = m_ownModules.get();
+    }
+    // The stages talk to their hosts through the shared store, and only through it.
+    m_modules->allowStore(SharedStoreName, SharedStorePath);
+    for (const ModuleMember& m : kModuleMembers)
+        m_downloads.push_back(std::make_unique<ModuleDownload>(mc, *m_modules, m));
+    m_downloads[ChatModule]->setOnModule([this](rt::ModuleNode& chat) { keepChat(chat); });
+    m_hosts.push_back(std::make_unique<StageHost>(mc, *m_downloads[StageOneModule], kStageMembers[0]));
+    m_hosts.push_back(std::make_unique<StageHost>(mc, *m_downloads[StageTwoModule], kStageMembers[1]));
 }
 
-void StageHosts::setupStageOneHost() { placeholderHost(); }
+StageHosts::~StageHosts() = default;
 
-void StageHosts::setupStageTwoHost() { placeholderHost(); }
+StageHost& StageHosts::hostFor(ScreenId id) { return *m_hosts[id == ScreenId::StageOneHost ? 0 : 1]; }
+
+void StageHosts::checkScene(ScreenId id, rt::Node& root) { hostFor(id).checkScene(root); }
+
+void StageHosts::prepareChatDownload() { m_downloads[ChatModule]->prepare(); }
+
+void StageHosts::fl_MouseClickHandlerj() {
+    ModuleDownload& chat = *m_downloads[ChatModule];
+    // A tap while the chat download runs starts nothing more.
+    if (chat.downloading()) return;
+    if (readNumber(*m_mc.m7o77, SharedKey::chatv) == 1) chat.fl_Mous();
+    else chat.imp();
+}
+
+void StageHosts::keepChat(rt::ModuleNode& chat) {
+    std::erase_if(m_chats, [](const rt::NodeRef& r) { return !r; });
+    while (m_chats.size() >= MaxChatModules) {
+        if (auto* oldest = dynamic_cast<rt::ModuleNode*>(m_chats.front().get())) {
+            oldest->stop();
+            m_mc.removeOverlay(*oldest);
+        }
+        m_chats.erase(m_chats.begin());
+    }
+    m_chats.push_back(chat.ref());
+}
+
+void StageHosts::setupStageOneHost() { hostFor(ScreenId::StageOneHost).setup(); }
+
+void StageHosts::setupStageTwoHost() { hostFor(ScreenId::StageTwoHost).setup(); }
 
 }  // namespace hc

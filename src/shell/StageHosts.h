@@ -1,25 +1,50 @@
 #pragma once
-// The chat module and the two extra stages: download, verification, storage,
-// loading, and the two stage hosts (screens 6 and 7) with their signals.
+// The chat module and the two extra stages: the chat button on the menu and the
+// two stage hosts (screens 6 and 7), over one module loader and one download family.
+#include <memory>
+#include <vector>
+
 #include "runtime/scene/Node.h"
 #include "shell/ScreenId.h"
+
+namespace rt {
+class ModuleHost;
+class ModuleNode;
+}  // namespace rt
 
 namespace hc {
 
 class MainController;
+class ModuleDownload;
+class StageHost;
 
 class StageHosts {
 public:
-    explicit StageHosts(MainController& mc) : m_mc(mc) {}
+    explicit StageHosts(MainController& mc);
+    ~StageHosts();
+
     void checkScene(ScreenId id, rt::Node& root);
+    // Called by setupMenu: the chat module's download objects made anew.
     void prepareChatDownload();
+    // The tap on `gr`.
     void fl_MouseClickHandlerj();
     void setupStageOneHost();
     void setupStageTwoHost();
 
+    // Chat modules are never taken off; beyond this many the oldest goes, so
+    // tapping the button cannot fill the memory.
+    static constexpr size_t MaxChatModules = 16;
+
 private:
-    void placeholderHost();
+    StageHost& hostFor(ScreenId id);
+    void keepChat(rt::ModuleNode& chat);
+
     MainController& m_mc;
+    std::unique_ptr<rt::ModuleHost> m_ownModules;  // when the platform brings none
+    rt::ModuleHost* m_modules = nullptr;
+    std::vector<std::unique_ptr<ModuleDownload>> m_downloads;  // chat, stage one, stage two
+    std::vector<std::unique_ptr<StageHost>> m_hosts;           // stage one, stage two
+    std::vector<rt::NodeRef> m_chats;
 };
 
 }  // namespace hc

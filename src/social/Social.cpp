@@ -2,17 +2,27 @@
 
 #include "shell/MainController.h"
 #include "shell/Menu.h"
-#include "runtime/core/Log.h"
+#include "social/Friends.h"
+#include "social/StoredText.h"
+#include "social/VkPanel.h"
+#include "social/VkProfile.h"
+#include "social/WebSignIn.h"
 #include "vkbridge/VK.h"
 
 namespace hc {
 
+Social::Social(MainController& mc)
+    : m_mc(mc), m_webSignIn(std::make_unique<WebSignIn>(mc)), m_vkProfile(std::make_unique<VkProfile>(mc)),
+      m_vkPanel(std::make_unique<VkPanel>(mc)), m_friends(std::make_unique<Friends>(mc)) {}
+
+Social::~Social() = default;
+
 void Social::initVk() {
-    // Without the native VK extension the game runs on without VK.
+    // Without the native VK extension the game runs on without VK: VK then
+    // reports no login anywhere and its requests get no answer.
     try {
         VK::init(m_mc.settings().vkAppId);
-    } catch (const std::exception& e) {
-        (void)e;
+    } catch (const VKError&) {
     }
 }
 
@@ -25,36 +35,45 @@ void Social::restoreWebProfile() {
     v->sou->show();
     v->kfc->hide();
     v->kvk->hide();
-    auto text = [&](const char* key) {
-        auto value = store.get(key);
-        if (!value) return std::string();
-        return value->isText() ? value->asText() : std::to_string(value->asNumber());
-    };
-    v->bb->setText(text(SharedKey::name));
-    v->bb1->setText(text(SharedKey::score));
-    v->user_photoz->setSource(text(SharedKey::ph));
+    v->bb->setText(storedText(store, SharedKey::name));
+    v->bb1->setText(storedText(store, SharedKey::score));
+    v->user_photoz->setSource(storedText(store, SharedKey::ph));
 }
 
 void Social::setupMenuSocial() {
-    MenuView* v = m_mc.menu().view();
-    v->nastr->hide();
-    v->nastro->hide();
-    v->oo->hide();
-    m_mc.idtt = m_mc.settings().idtt;
+    MenuView& v = *m_mc.menu().view();
+    // 10
+    m_webSignIn->wire(v);
+    v.nastr->hide();
+    m_vkProfile->wire(v);
+    // 11
     if (vkLoggedIn()) {
-        v->nastr->show();
-        v->kfc->hide();
-        v->kvk->hide();
-        v->bb->show();
-        v->bb1->show();
-        v->bb3->show();
-        v->sou->show();
+        v.nastr->show();
+        v.kfc->hide();
+        v.kvk->hide();
+        v.bb->show();
+        v.bb1->show();
+        v.bb3->show();
+        v.sou->show();
         prof();
     }
+    // 12
+    v.nastro->hide();
+    m_vkPanel->wireClose(v);
+    v.oo->hide();
+    m_friends->wireFetch(v);
+    // 13
+    m_friends->reset();
+    m_friends->wireSlots(v);
+    // 14
+    m_mc.idtt = m_mc.settings().idtt;
+    m_friends->wireRequest(v);
+    m_friends->wirePagers(v);
+    m_vkPanel->wireLinks(v);
 }
 
 bool Social::vkLoggedIn() { return VK::isLoggedIn(); }
 
-void Social::prof() {}
+void Social::prof() { m_vkProfile->prof(); }
 
 }  // namespace hc

@@ -66,7 +66,6 @@ TEST_F(ModuleHostileTest, EachIsStoppedWithOneLineAndTheGameGoesOn) {
         EXPECT_EQ(linesWith("module 'test' stopped").size(), 1u);
         EXPECT_EQ(logs.size(), 1u) << (logs.empty() ? "" : logs.back());
         EXPECT_EQ(m->find("mine"), nullptr);
-        if (!logs.empty()) std::cerr << "LOG " << logs[0] << "\n";
         runtime->stage().retire(*m);
         advance(50);
     }
@@ -112,4 +111,16 @@ TEST_F(ModuleHostileTest, BoundedFunctionsStillAnswer) {
     EXPECT_EQ(rt::toText(store->get("move")), "1123");
     EXPECT_EQ(store->get("load"), rt::StoreValue::number(42));
     EXPECT_EQ(rt::toText(store->get("random")), "in");
+}
+
+TEST_F(ModuleHostileTest, SlowInstructionsMeetTheTimeBackstop) {
+    // Comparing megabyte strings costs far more than one instruction each.
+    rt::ModuleLimits slow = limits;
+    slow.instructionsPerCallback = 1ll << 50;
+    slow.millisecondsPerCallback = 5;
+    host = std::make_unique<rt::ModuleHost>(*runtime, *stores, random, slow);
+    rt::ModuleNode* m = load("local a, b = ('x'):rep(4000000), ('x'):rep(4000000) while true do local _ = a == b end");
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->running());
+    EXPECT_EQ(linesWith("ran past its time budget").size(), 1u);
 }

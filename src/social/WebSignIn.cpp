@@ -1,0 +1,203 @@
+#include "social/WebSignIn.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "runtime/Runtime.h"
+#include "runtime/core/Log.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/services/ExtensionJson.h"
+#include "runtime/services/WebView.h"
+#include "shell/Wiring.h"
+#include "social/ShownMenu.h"
+#include "social/SignInAddress.h"
+#include "social/SocialTexts.h"
+#include "social/StoredText.h"
+
+namespace hc {
+namespace {
+
+constexpr const char* LocationListener = "changeLocation";
+constexpr const char* ClosedListener = "webViewClosed";
+
+std::optional<std::string> textField(const nlohmann::json& object, const char* name) {
+    auto it = object.find(name);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+// Both requests' bodies keep the fields in the order the service documents.
+std::string bodyText(const nlohmann::ordered_json& body) {
+    return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// A secret as it stands inside a JSON text, when escaping changes it.
+std::string inJson(const std::string& s) {
+    std::string quoted = nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
+}  // namespace
+
+WebSignIn::~WebSignIn() {
+    if (rt::HttpClient* http = m_mc.platform().http) {
+        http->cancel(m_createAuth);
+        http->cancel(m_verify);
+    }
+    dropWebView();
+}
+
+void WebSignIn::wire(MenuView& v) { hc::wire(*v.kfc, "signInButtonHandlerj", [this] { signInButtonHandlerj(); }); }
+
+void WebSignIn::signInButtonHandlerj() { startAuth(social::FacebookProviderId); }
+
+std::shared_ptr<rt::HttpTransfer> WebSignIn::post(const std::string& url, const std::string& body) {
+    rt::HttpClient* http = m_mc.platform().http;
+    if (!http) return nullptr;
+    rt::HttpRequest req;
+    req.method = "POST";
+    req.url = url;
+    req.headers = {{"Content-Type", "application/json"}};
+    req.body = body;
+    req.maxBytes = MaxAnswerBytes;
+    return http->start(std::move(req));
+}
+
+void WebSignIn::startAuth(const std::string& providerId) {
+    // A second tap while the first request is out would make a second view.
+    if (m_createAuth) return;
+    nlohmann::ordered_json body = {{"continueUri", m_mc.FIREBASE_REDIRECT_URL}, {"providerId", providerId}};
+    m_createAuth = post(m_mc.FIREBASE_CREATE_AUTH_URL, bodyText(body));
+    if (!m_createAuth) return;
+    m_createAuth->addListener(rt::EventType::Complete, "authURLCreated", [this](rt::Event&) { authURLCreated(); });
+    m_createAuth->addListener(rt::EventType::IoError, "errorHandler", [this](rt::Event&) {
+        m_createAuth.reset();
+        errorHandler();
+    });
+}
+
+void WebSignIn::authURLCreated() {
+    auto transfer = std::move(m_createAuth);
+    if (!transfer) return;
+    // The player left the menu: no view opens over another screen.
+    MenuView* v = shownMenu(m_mc);
+    if (!v) return;
+    auto answer = rt::parseJsonText(transfer->data());
+    std::optional<std::string> sid, authUri;
+    if (answer && answer->is_object()) {
+        sid = textField(*answer, "sessionId");
+        authUri = textField(*answer, "authUri");
+    }
+    // An answer that cannot start a sign-in leaves the menu as it was, so the
+    // player can try again; the view opens web pages only.
+    if (!sid || sid->empty() || !authUri || !isSafeWebAddress(*authUri)) {
+        rt::logLine("sign-in: the create-auth answer cannot start a sign-in");
+        return;
+    }
+    rt::WebViewFactory* views = m_mc.platform().webViews;
+    if (!views) {
+        rt::logLine("sign-in: no web view on this platform");
+        return;
+    }
+    // 1
+    v->kfc->hide();
+    v->kvk->hide();
+    // 2
+    sessionId = *sid;
+    // 3: the sign-in is built for one view at a time.
+    dropWebView();
+    webView = views->create();
+    webView->addListener(rt::EventType::LocationChange, LocationListener, [this](rt::Event&) { changeLocation(); });
+    webView->addListener(rt::EventType::WebViewClosed, ClosedListener, [this](rt::Event&) { webViewClosed(); });
+    rt::Stage& stage = m_mc.runtime().stage();
+    webView->setViewport({0, 0, static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())});
+    // 4
+    webView->load(*authUri);
+}
+
+void WebSignIn::changeLocation() {
+    if (!webView) return;
+    const std::string address = webView->location();
+    // Besides the handler forms, the address must be on the redirect page's
+    // own origin, or any site the player passes could hand the game a sign-in.
+    if (!acceptsSignInAddress(address, m_mc.FIREBASE_REDIRECT_URL)) return;
+    dropWebView();
+    requestUri = address;
+    getAccountInfo();
+}
+
+void WebSignIn::getAccountInfo() {
+    rt::HttpClient* http = m_mc.platform().http;
+    if (!http) return;
+    // The one-time code rides in requestUri: neither may reach a log or call line.
+    for (const std::string& secret : {sessionId, requestUri}) {
+        http->addSecret(secret);
+        http->addSecret(inJson(secret));
+    }
+    nlohmann::ordered_json body = {{"requestUri", requestUri}, {"sessionId", sessionId}, {"returnSecureToken", true}};
+    auto transfer = post(m_mc.FIREBASE_VERIFY_ASSERTION_URL, bodyText(body));
+    if (!transfer) return;
+    m_verify = transfer;
+    std::weak_ptr<rt::HttpTransfer> weak = transfer;
+    transfer->addListener(rt::EventType::Complete, "registerComplete", [this, weak](rt::Event&) {
+        if (m_verify == weak.lock()) registerComplete();
+    });
+    transfer->addListener(rt::EventType::IoError, "errorHandler", [this, weak](rt::Event&) {
+        if (m_verify == weak.lock()) m_verify.reset();
+        errorHandler();
+    });
+}
+
+void WebSignIn::registerComplete() {
+    auto transfer = std::move(m_verify);
+    if (!transfer) return;
+    auto answer = rt::parseJsonText(transfer->data());
+    std::optional<std::string> federatedId;
+    if (answer && answer->is_object()) federatedId = textField(*answer, "federatedId");
+    // Without the account's id there is no sign-in to keep.
+    if (!federatedId) {
+        rt::logLine("sign-in: the verify answer names no account");
+        errorHandler();
+        return;
+    }
+    // 2: four writes, one flush. The answer's tokens are neither held nor stored.
+    rt::LocalStore& store = *m_mc.m7o77;
+    store.set(SharedKey::name, rt::StoreValue::text(textField(*answer, "displayName").value_or("")));
+    store.set(SharedKey::fid, rt::StoreValue::text(*federatedId));
+    store.set(SharedKey::ph, rt::StoreValue::text(textField(*answer, "photoUrl").value_or("")));
+    store.set(SharedKey::fac, rt::StoreValue::text("1"));
+    store.flush();
+    // 3-4: only while the menu is shown; the next entry restores it otherwise.
+    MenuView* v = shownMenu(m_mc);
+    if (!v) return;
+    v->bb->setText(storedText(store, SharedKey::name));
+    v->bb1->setText(storedText(store, SharedKey::score));
+    v->user_photoz->setSource(storedText(store, SharedKey::ph));
+    v->bb->show();
+    v->bb1->show();
+    v->bb3->show();
+    v->sou->show();
+}
+
+void WebSignIn::errorHandler() {
+    // Quiet by design: no message, no retry.
+}
+
+void WebSignIn::webViewClosed() {
+    // The player gave up: nothing to verify, nothing stored, and the sign-in
+    // buttons come back so that another try is possible.
+    dropWebView();
+    if (MenuView* v = shownMenu(m_mc)) {
+        v->kfc->show();
+        v->kvk->show();
+    }
+}
+
+void WebSignIn::dropWebView() {
+    if (!webView) return;
+    webView->removeListener(rt::EventType::LocationChange, LocationListener);
+    webView->removeListener(rt::EventType::WebViewClosed, ClosedListener);
+    webView->dispose();
+}
+
+}  // namespace hc
