@@ -17,6 +17,10 @@ namespace hc {
 namespace {
 constexpr const char* TickName = "fl_CountDownTimerHandlermz919";
 constexpr const char* VideoName = "onVideoEvent3";
+
+void setShown(std::initializer_list<rt::Node*> nodes, bool shown) {
+    for (rt::Node* n : nodes) n->setVisible(shown);
+}
 }  // namespace
 
 CatSearch::CatSearch(MainController& mc) : m_mc(mc), m_loupe(mc) {}
@@ -66,10 +70,7 @@ void CatSearch::setupCatSearch() {
     znu = 0;
     v.pob->hide();
     nay = 0;
-    for (rt::Node* n : {static_cast<rt::Node*>(v.tna), static_cast<rt::Node*>(v.tvr), static_cast<rt::Node*>(v.kl),
-                        static_cast<rt::Node*>(v.na), static_cast<rt::Node*>(v.ww), static_cast<rt::Node*>(v.vr), v.ch,
-                        v.paus, v.pl})
-        n->hide();
+    setShown({v.tna, v.tvr, v.kl, v.na, v.ww, v.vr, v.ch, v.paus, v.pl}, false);
     hi = rrr;
     // 18
     v.pa->hide();
@@ -137,10 +138,7 @@ void CatSearch::fl_TapHandlerzzzz() {
 
 void CatSearch::zzzn() {
     CatSearchView& v = *m_view;
-    for (rt::Node* n : {static_cast<rt::Node*>(v.tna), v.pa, static_cast<rt::Node*>(v.tvr),
-                        static_cast<rt::Node*>(v.kl), static_cast<rt::Node*>(v.na), static_cast<rt::Node*>(v.ww),
-                        static_cast<rt::Node*>(v.vr), v.ch})
-        n->show();
+    setShown({v.tna, v.pa, v.tvr, v.kl, v.na, v.ww, v.vr, v.ch}, true);
     vrem();
     channel = my_sound->play(0, 50);
     v.qwer->show();
@@ -149,7 +147,9 @@ void CatSearch::zzzn() {
     v.places[us]->show();
 }
 
-void CatSearch::vrem() { fl_CountDownTimerInstancemz919->start(); }
+void CatSearch::vrem() {
+    fl_CountDownTimerInstancemz919->start();
+}
 
 int CatSearch::drawPlace() {
     const double r = m_mc.platform().random->next();
@@ -186,7 +186,9 @@ void CatSearch::viv() {
     hideTimer->start();
 }
 
-void CatSearch::rec() { paceInterstitial(recc, *m_mc.platform().ads); }
+void CatSearch::rec() {
+    paceInterstitial(recc, *m_mc.platform().ads);
+}
 
 void CatSearch::fl_TapHandler331018() {
     ++rrr;
@@ -213,9 +215,13 @@ void CatSearch::endGame() {
     kkos3();
 }
 
-void CatSearch::kkos3() { m_mc.platform().ads->prepareVideo(m_mc.videoID); }
+void CatSearch::kkos3() {
+    m_mc.platform().ads->prepareVideo(m_mc.videoID);
+}
 
-void CatSearch::onVideoEvent3() { m_mc.platform().ads->presentVideo(); }
+void CatSearch::onVideoEvent3() {
+    m_mc.platform().ads->presentVideo();
+}
 
 void CatSearch::leaveToMenu() {
     m_loupe.endLoupe();

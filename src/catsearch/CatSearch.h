@@ -35,9 +35,9 @@ public:
     void fl_TapHandlerzzzz();  // English start (zzzz)
     void zzzn();
     void vrem();
-    void nn();   // next-cat draw
-    void viv();  // find popup, hidden by a timer of its own
-    void rec();  // interstitial pacing by finds
+    void nn();                             // next-cat draw
+    void viv();                            // find popup, hidden by a timer of its own
+    void rec();                            // interstitial pacing by finds
     void fl_TapHandler331018();            // click counter (tap on qwer)
     void fl_CountDownTimerHandlermz919();  // one-second tick and end test
     void kkos3();
@@ -62,15 +62,15 @@ public:
     void fl_ClickToGoToWebwiPage();
 
     // ---- state of the visit, by the names the game has always used ----
-    int us = 54;                              // index of the latest draw; 54 before the first
-    std::array<int, HidingPlaceCount> yu{};   // found flags: yu[0] is `yu`, yu[k] is `yu<k>`
-    int nay = 0;                              // finds
-    int rrr = -1;                             // clicks on the picture
-    int hi = -1;                              // clicks saved by a pause
-    int tim = 0;                              // ticks
-    int znu = 0;                              // score
-    int zauk = 1;                             // language: 1 Russian, 3 English
-    int recc = 0;                             // interstitial pacing counter
+    int us = 54;                             // index of the latest draw; 54 before the first
+    std::array<int, HidingPlaceCount> yu{};  // found flags: yu[0] is `yu`, yu[k] is `yu<k>`
+    int nay = 0;                             // finds
+    int rrr = -1;                            // clicks on the picture
+    int hi = -1;                             // clicks saved by a pause
+    int tim = 0;                             // ticks
+    int znu = 0;                             // score
+    int zauk = 1;                            // language: 1 Russian, 3 English
+    int recc = 0;                            // interstitial pacing counter
     std::optional<rt::Sound> my_sound;
     rt::SoundChannel channel;
     std::shared_ptr<rt::Timer> fl_CountDownTimerInstancemz919;

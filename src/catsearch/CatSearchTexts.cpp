@@ -15,8 +15,7 @@ int catSearchScore(int clicks, int ticks) {
 
 std::string catSearchResultText(int language, const std::string& time, const std::string& clicks, int score) {
     const std::string points = std::to_string(score);
-    if (language == LanguageEnglish)
-        return "Result:+\n+Time " + time + "\n+Clicks " + clicks + "\n+Points " + points;
+    if (language == LanguageEnglish) return "Result:+\n+Time " + time + "\n+Clicks " + clicks + "\n+Points " + points;
     return "Результат:+\n+Время " + time + "\n+Кликов " + clicks + "\n+Очков " + points;
 }
 

@@ -72,6 +72,8 @@ inline constexpr std::array<HidingPlace, HidingPlaceCount> HidingPlaces{{
     {54, "fl_TapHandler331011203141354", "yu53"},
 }};
 
-inline std::string placeObjectName(int place) { return "q" + std::to_string(place); }
+inline std::string placeObjectName(int place) {
+    return "q" + std::to_string(place);
+}
 
 }  // namespace hc

@@ -82,8 +82,7 @@ void Loupe::startDisplace() {
     }
     if (m_detached) qwer.addChild(std::move(m_detached));
     m_attached = true;
-    m_mc.runtime().stage().addListener(rt::EventType::EnterFrame, OnFrameName,
-                                       [this](rt::Event&) { onFramezzz(); });
+    m_mc.runtime().stage().addListener(rt::EventType::EnterFrame, OnFrameName, [this](rt::Event&) { onFramezzz(); });
 }
 
 void Loupe::onFramezzz() {

@@ -91,8 +91,10 @@ void CatSearch::closeHintMenu() {
 void CatSearch::zoom(std::shared_ptr<rt::Tween>& slot, rt::Node& node) {
     // A zoom still running starts again from its beginning, so its target
     // never keeps the shrunken scale of an unfinished zoom.
-    if (slot && slot->running()) slot->start();
-    else slot = m_mc.runtime().tweens().zoomIn(node, rt::Easing::ElasticEaseOut, 2);
+    if (slot && slot->running())
+        slot->start();
+    else
+        slot = m_mc.runtime().tweens().zoomIn(node, rt::Easing::ElasticEaseOut, 2);
 }
 
 void CatSearch::fl_MouseClickHandlermen() {
@@ -120,8 +122,7 @@ void CatSearch::fl_TapHandlerpaumarker() {
     closeHintMenu();
     zoom(m_markerZoom, *v.marker);
     for (int i = 0; i < HidingPlaceCount; ++i) {
-        if (v.places[i]->visible())
-            m_mc.runtime().tweens().tween(*v.qq[i], "alpha", rt::Easing::Linear, 1, 0, 1);
+        if (v.places[i]->visible()) m_mc.runtime().tweens().tween(*v.qq[i], "alpha", rt::Easing::Linear, 1, 0, 1);
     }
 }
 

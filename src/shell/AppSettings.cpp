@@ -16,6 +16,23 @@ bool isAlnum(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 bool isWebAddress(const std::string& s) { return startsWith(s, "http://") || startsWith(s, "https://"); }
 
+// Plain http to this machine only: the sign-in tests run the sign-in service
+// on the loopback address, where nothing travels over a network. The host must
+// end where it seems to, so "http://127.0.0.1.example/" and
+// "http://localhost:1@example/" are not local: only digits of a port may follow.
+bool isLoopbackHttp(const std::string& s) {
+    for (const char* host : {"http://127.0.0.1", "http://localhost"}) {
+        if (!startsWith(s, host)) continue;
+        size_t at = std::string(host).size();
+        if (at < s.size() && s[at] == ':')
+            for (++at; at < s.size() && isDigit(s[at]); ++at) {
+            }
+        return at == s.size() || s[at] == '/';
+    }
+    return false;
+}
+bool isSecureAddress(const std::string& s) { return startsWith(s, "https://") || isLoopbackHttp(s); }
+
 // What a text field must look like; an empty result means it is fine. None of
 // these messages repeats the value: the file holds a key.
 enum class Form { Plain, Digits, ApiKey, SecureEndpoint, SecurePage, ContentFolder, WebPage, Digest };
@@ -35,11 +52,11 @@ std::string checkForm(Form form, const std::string& v) {
             return "";
         case Form::SecureEndpoint:
             // The key travels to it: never over plain HTTP, and the game adds the query itself.
-            if (!startsWith(v, "https://")) return "must be an https:// address";
+            if (!isSecureAddress(v)) return "must be an https:// address";
             if (v.find_first_of("?#") != std::string::npos) return "must be the bare endpoint, without '?' or '#'";
             return "";
         case Form::SecurePage:
-            return startsWith(v, "https://") ? "" : "must be an https:// address";
+            return isSecureAddress(v) ? "" : "must be an https:// address";
         case Form::ContentFolder:
             // Module file names are appended to it.
             if (!isWebAddress(v)) return "must be an http:// or https:// address";

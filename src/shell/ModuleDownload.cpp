@@ -11,9 +11,9 @@
 namespace hc {
 
 const ModuleMember kModuleMembers[3] = {
-    {"chat", SharedKey::chatv, &AppSettings::chatDigest, nullptr, nullptr, "loaded", "chat"},
-    {"cat stage 1", SharedKey::stage, &AppSettings::stageOneDigest, "sta", "onProgress1", "loaded1", "loader1"},
-    {"cat stage 2", SharedKey::stage1, &AppSettings::stageTwoDigest, "sta2", "onProgress2", "loaded2", "loader2"},
+    {"chat", SharedKey::chatv, &AppSettings::chatDigest, nullptr, nullptr, "loaded", "chat", true},
+    {"cat stage 1", SharedKey::stage, &AppSettings::stageOneDigest, "sta", "onProgress1", "loaded1", "loader1", false},
+    {"cat stage 2", SharedKey::stage1, &AppSettings::stageTwoDigest, "sta2", "onProgress2", "loaded2", "loader2", false},
 };
 
 namespace {
@@ -132,7 +132,9 @@ rt::ModuleNode* ModuleDownload::fl_Mous(bool fetchAgain) {
         if (fetchAgain) imp();
         return nullptr;
     }
-    auto node = m_modules.create(m_member.baseName, *bytes, m_member.nodeName);
+    std::string nodeName = m_member.nodeName;
+    if (m_member.numbered) nodeName += std::to_string(++m_loads);
+    auto node = m_modules.create(m_member.baseName, *bytes, nodeName);
     if (!node) return nullptr;
     auto& shown = static_cast<rt::ModuleNode&>(m_mc.addOverlay(std::move(node)));
     if (m_onModule) m_onModule(shown);

@@ -31,6 +31,7 @@ struct ModuleMember {
     const char* onProgress;            // listener names on the stream
     const char* loaded;
     const char* nodeName;              // the loader's name on the scene
+    bool numbered;                     // several at once: "chat1", "chat2", ...
 };
 
 enum ModuleIndex { ChatModule = 0, StageOneModule = 1, StageTwoModule = 2 };
@@ -78,6 +79,7 @@ private:
     const ModuleMember& m_member;
     std::function<void(rt::ModuleNode&)> m_onModule;
     rt::NodeRef m_progress;
+    int m_loads = 0;
 
     std::string urlString;
     rt::HttpRequest urlReq;

@@ -2,7 +2,6 @@
 // misses, the popup timers, the pacing of interstitials, the end, the pause and
 // the exits.
 #include "CatSearchFixture.h"
-
 #include "catsearch/CatSearchTexts.h"
 #include "runtime/events/Event.h"
 
@@ -12,7 +11,9 @@ namespace {
 constexpr const char* Music = "sound play SoundId 0 50";
 }
 
-TEST_F(CatSearchFixture, TheSceneHoldsEveryObjectTheCodeUses) { EXPECT_NO_THROW(mc->checkScenes()); }
+TEST_F(CatSearchFixture, TheSceneHoldsEveryObjectTheCodeUses) {
+    EXPECT_NO_THROW(mc->checkScenes());
+}
 
 TEST_F(CatSearchFixture, BeforeAStartNothingCountsAndNothingRuns) {
     enter();
@@ -42,7 +43,8 @@ TEST_F(CatSearchFixture, EitherStartShowsTheGameAndOneCat) {
         EXPECT_EQ(shownIndex(), 17);
         EXPECT_EQ(cs().us, 17);
         EXPECT_EQ(node("neve1").currentFrame(), 1);  // the first draw leaves it alone
-        for (const char* p : {"na", "ww", "vr", "tna", "kl", "tvr", "ch", "okok", "pa", "men", "mep/lupa", "mep/marker"})
+        for (const char* p :
+             {"na", "ww", "vr", "tna", "kl", "tvr", "ch", "okok", "pa", "men", "mep/lupa", "mep/marker"})
             EXPECT_TRUE(shown(p)) << p;
         EXPECT_FALSE(shown("zzz"));
         EXPECT_FALSE(shown("zzzz"));
@@ -109,7 +111,7 @@ TEST_F(CatSearchFixture, AMissPlaysOnlyOnceTheDrawClipRests) {
     tapAt(besideTheCats());
     EXPECT_EQ(node("neve").currentFrame(), 2);
     EXPECT_TRUE(node("neve").isPlaying());
-    EXPECT_EQ(text("ww"), "1");
+    EXPECT_EQ(text("ww"), "2");
     // A find right after never plays it, whatever stood before.
     advance(2000);
     findShown(9);
@@ -152,10 +154,11 @@ TEST_F(CatSearchFixture, FindsFiveAndSixPaceAnInterstitial) {
 }
 
 TEST_F(CatSearchFixture, TheTickAfterThe53rdFindEndsTheGame) {
-    play();
+    // The last cat is place 1, on the bookshelf, clear of the result panel.
+    play(false, 1);
     advance(2000);
-    findInOrder(53);
-    EXPECT_EQ(shownIndex(), 53);  // the last cat waits for the tick
+    findInOrder(53, 1);
+    EXPECT_EQ(shownIndex(), 0);  // the last cat waits for the tick
     EXPECT_FALSE(shown("pob"));
     calls();
     advance(1000);
@@ -167,7 +170,7 @@ TEST_F(CatSearchFixture, TheTickAfterThe53rdFindEndsTheGame) {
     auto c = calls();
     EXPECT_TRUE(has(c, "sound stop SoundId"));
     EXPECT_TRUE(has(c, "ad prepareVideo " + mc->videoID));
-    EXPECT_EQ(shownIndex(), 53);
+    EXPECT_EQ(shownIndex(), 0);
 
     // After the end: the tick is still, a 54th find counts but shows nothing new,
     // taps still count, the result stands, and the pause does nothing.

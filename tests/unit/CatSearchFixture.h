@@ -14,6 +14,7 @@
 #include "runtime/scene/TextNode.h"
 #include "shell/MainController.h"
 #include "shell/SharedStore.h"
+#include "shell/Wiring.h"
 
 namespace hctest {
 
@@ -23,8 +24,8 @@ protected:
         std::random_device rd;
         m_dir = std::filesystem::temp_directory_path() / ("hc-cats-" + std::to_string(rd()) + std::to_string(rd()));
         headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir);
-        mc = std::make_unique<hc::MainController>(
-            headless->platform(), hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
+        mc = std::make_unique<hc::MainController>(headless->platform(),
+                                                  hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
         mc->start();
         advance(1600);
     }
@@ -60,8 +61,8 @@ protected:
     }
     void tap(const std::string& path) { tapAt(centreOf(node(path))); }
     void tapAt(rt::Point p) { headless->runtime().stage().tap(p); }
-    // A point of the picture that no hiding place covers.
-    static rt::Point besideTheCats() { return {640, 460}; }
+    // A point of the picture that no hiding place and no panel covers.
+    static rt::Point besideTheCats() { return {120, 500}; }
     void advance(double ms) { headless->advance(ms); }
     // Queues the next draw so that it lands on place index `index` (0..53).
     void draw(int index) { headless->random().queue((index + 0.5) / hc::HidingPlaceCount); }
@@ -83,9 +84,9 @@ protected:
         draw(next);
         tapAt(centreOf(*view().qq[i]));
     }
-    // Finds every place in order, from the first shown one (index 0), `count` finds.
-    void findInOrder(int count) {
-        for (int k = 0; k < count; ++k) findShown(std::min(k + 1, hc::HidingPlaceCount - 1));
+    // `count` finds of the places in order, the first shown being index `first`.
+    void findInOrder(int count, int first = 0) {
+        for (int k = 0; k < count; ++k) findShown((first + k + 1) % hc::HidingPlaceCount);
     }
     std::vector<std::string> calls() { return headless->calls().take(); }
     static bool has(const std::vector<std::string>& lines, const std::string& line) {

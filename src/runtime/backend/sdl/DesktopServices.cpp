@@ -1,15 +1,14 @@
 #include "runtime/backend/sdl/DesktopServices.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstring>
-
+#include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <SDL.h>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "runtime/core/Log.h"
 #include "runtime/scene/TextNode.h"
@@ -30,9 +29,12 @@ bool XdgBrowser::acceptable(const std::string& url) {
         return true;
     };
     size_t hostAt = 0;
-    if (startsWith("https://")) hostAt = 8;
-    else if (startsWith("http://")) hostAt = 7;
-    else return false;
+    if (startsWith("https://"))
+        hostAt = 8;
+    else if (startsWith("http://"))
+        hostAt = 7;
+    else
+        return false;
     if (url[hostAt] == '/' || url[hostAt] == '?' || url[hostAt] == '#') return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;
@@ -43,12 +45,16 @@ void XdgBrowser::reap() {
     for (auto it = m_children.begin(); it != m_children.end();) {
         int status = 0;
         pid_t done = waitpid(*it, &status, WNOHANG);
-        if (done == *it || (done < 0 && errno == ECHILD)) it = m_children.erase(it);
-        else ++it;
+        if (done == *it || (done < 0 && errno == ECHILD))
+            it = m_children.erase(it);
+        else
+            ++it;
     }
 }
 
-XdgBrowser::~XdgBrowser() { reap(); }
+XdgBrowser::~XdgBrowser() {
+    reap();
+}
 
 void XdgBrowser::open(const std::string& url) {
     reap();
@@ -118,13 +124,17 @@ bool DesktopVibrator::findDevice() {
     return false;
 }
 
-bool DesktopVibrator::canVibrate() { return findDevice(); }
+bool DesktopVibrator::canVibrate() {
+    return findDevice();
+}
 
 void DesktopVibrator::pulse(int milliseconds) {
     if (milliseconds <= 0 || !findDevice()) return;
     const Uint32 ms = static_cast<Uint32>(std::min(milliseconds, 5000));
-    if (m_controller) SDL_GameControllerRumble(m_controller, 0xFFFF, 0xFFFF, ms);
-    else if (m_haptic) SDL_HapticRumblePlay(m_haptic, 1.0f, ms);
+    if (m_controller)
+        SDL_GameControllerRumble(m_controller, 0xFFFF, 0xFFFF, ms);
+    else if (m_haptic)
+        SDL_HapticRumblePlay(m_haptic, 1.0f, ms);
 }
 
 // ---------------------------------------------------------------- house adverts
@@ -186,7 +196,9 @@ void HouseAds::prepareInterstitial() {
     m_prepareTimer = oneShot(PrepareMs, "ready", [this] { m_ready = true; });
 }
 
-bool HouseAds::interstitialReady() { return m_ready; }
+bool HouseAds::interstitialReady() {
+    return m_ready;
+}
 
 void HouseAds::presentInterstitial() {
     if (!m_ready || m_card) return;

@@ -1,11 +1,11 @@
 #pragma once
 // The desktop's own forms of the phone's outside services: the system browser
 // through xdg-open, rumble on a game controller, and house adverts drawn over the stage.
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "runtime/Runtime.h"
 #include "runtime/services/AdService.h"

@@ -20,6 +20,9 @@ namespace {
 
 // An address is one line of the protocol; a longer line is no address we use.
 constexpr size_t kMaxLine = 64 * 1024;
+constexpr size_t kMaxReadPerPoll = 256 * 1024;
+constexpr int kPumpsBeforeTerm = 90;
+constexpr int kPumpsBeforeKill = 300;
 
 std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
 
@@ -95,16 +98,24 @@ void WebKitView::stopHelper() {
 }
 
 void WebKitView::onDispose() {
+    // The end of its input asks the helper to close its window; reaped() sees it go.
     stopHelper();
-    if (m_pid > 0) ::kill(m_pid, SIGTERM);
     m_partial.clear();
 }
 
 bool WebKitView::reaped() {
     if (m_pid <= 0) return true;
     pid_t done = ::waitpid(m_pid, nullptr, WNOHANG);
-    if (done == m_pid || (done < 0 && errno == ECHILD)) m_pid = -1;
-    return m_pid <= 0;
+    if (done == m_pid || (done < 0 && errno == ECHILD)) {
+        m_pid = -1;
+        return true;
+    }
+    // Counted in frames, not read from a clock: a helper that does not go on
+    // its own within about three seconds is told to, then made to.
+    ++m_pumpsSinceDispose;
+    if (m_pumpsSinceDispose == kPumpsBeforeTerm) ::kill(m_pid, SIGTERM);
+    if (m_pumpsSinceDispose == kPumpsBeforeKill) ::kill(m_pid, SIGKILL);
+    return false;
 }
 
 void WebKitView::poll() {
@@ -117,9 +128,11 @@ void WebKitView::poll() {
     if (m_fd < 0) return;
     bool ended = false;
     char buf[4096];
-    for (;;) {
+    // A bounded read a frame: a helper that writes without end cannot stall the game.
+    for (size_t readNow = 0; readNow < kMaxReadPerPoll;) {
         ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
         if (n > 0) {
+            readNow += static_cast<size_t>(n);
             m_partial.append(buf, static_cast<size_t>(n));
             continue;
         }
@@ -137,6 +150,7 @@ void WebKitView::poll() {
             m_dropLine = false;
             continue;
         }
+        if (line.size() > kMaxLine) continue;
         if (!line.empty()) reportLocation(line);
     }
     if (disposed()) return;

@@ -15,7 +15,7 @@ namespace rt::sdl {
 // The helper is started without a shell on the first load, as
 // `HELPER X Y WIDTH HEIGHT URL`; each later load goes to it as a line on its
 // standard input. It writes every address change as one line on its standard
-// output and ends when its input closes. Its end without a dispose is the
+// output and ends when its input closes (or, lingering, by signal). Its end without a dispose is the
 // player closing the window; a helper that cannot be started reports closed
 // at the next pump.
 class WebKitView : public WebView {
@@ -27,7 +27,8 @@ public:
 
     // Reads what the helper wrote; reports it. Never blocks.
     void poll();
-    // True once the helper, if one ran, has been waited for.
+    // True once the helper, if one ran, has ended and been waited for; one
+    // that lingers after a dispose is ended by signal after some calls.
     bool reaped();
 
 protected:
@@ -44,6 +45,7 @@ private:
     std::string m_partial;
     bool m_dropLine = false;  // the rest of an overlong line is skipped
     bool m_closeDue = false;
+    int m_pumpsSinceDispose = 0;
 };
 
 class WebKitViews : public WebViewFactory {

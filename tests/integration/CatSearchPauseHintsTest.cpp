@@ -1,0 +1,107 @@
+// The cat search's pause and hints through the headless driver: the counts a
+// pause keeps and drops, what the hints cost and refuse, a loupe ended by
+// leaving, and the lens seen in screenshots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CatSearchScript.h"
+#include "runtime/gfx/ImageIO.h"
+
+using hctest::CatScript;
+using hctest::runDriver;
+using hctest::TempDir;
+
+TEST(CatSearchPause, KeepsTheClicksOfBeforeAndDropsTheOnesDuringIt) {
+    TempDir dir;
+    CatScript s;
+    s.toCatSearch().start(false, 1).find(1, 2).miss().run("advance 1500").run("get vr text");
+    s.run("tap pa").run("get paus visible").run("get pl width").run("get pl height").run("get pl y");
+    s.run("advance 3000").run("get vr text").miss().miss().run("get ww text");
+    s.run("tap pl").run("get pl width").run("get pl height").run("get pl y").run("get men visible");
+    s.run("advance 1000").run("get vr text").miss().run("get ww text");
+    s.run("deactivate").run("activate").run("get paus visible").run("calls");
+    auto r = runDriver(s.text, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.lineStarting("error");
+    const std::vector<std::string> answers(r.lines.begin(), r.lines.begin() + 14);
+    const std::vector<std::string> expected = {
+        "vr text \"0\"",    "paus visible true", "pl width 300",  "pl height 102",    "pl y 400",
+        "vr text \"0\"",    "ww text \"3\"",     "pl width 100",  "pl height 34.15",  "pl y 15.3",
+        "men visible true", "vr text \"1\"",     "ww text \"2\"", "paus visible true"};
+    EXPECT_EQ(answers, expected);
+    int plays = 0, stops = 0;
+    for (const auto& l : r.lines) {
+        plays += l == "sound play SoundId 0 50";
+        stops += l == "sound stop SoundId";
+    }
+    EXPECT_EQ(plays, 2);  // the start and the resume, each from the beginning
+    EXPECT_EQ(stops, 2);  // the pause and the loss of the foreground
+}
+
+TEST(CatSearchHints, TheMarkerCostsThreeAndTheLoupeOne) {
+    struct Case {
+        const char* stored;  // store-set form
+        const char* hint;
+        const char* after;  // the balance as the store answers
+        bool menuOpen;      // a refused hint leaves the menu open
+    };
+    for (const Case& c :
+         {Case{"text 3", "marker", "int 0", false}, Case{"int 2", "marker", "int 2", true},
+          Case{"int 2", "lupa", "int 1", false}, Case{"text 1", "lupa", "int 0", false},
+          Case{"text 0", "lupa", "text \"0\"", true}, Case{"text lots", "lupa", "text \"lots\"", true}}) {
+        SCOPED_TRACE(std::string(c.stored) + " " + c.hint);
+        TempDir dir;
+        CatScript s;
+        s.run(std::string("store-set /localhost nal ") + c.stored).toCatSearch().start(false, 3);
+        s.run("tap men").run(std::string("tap mep/") + c.hint).run("store /localhost nal").run("get mep visible");
+        auto r = runDriver(s.text, dir.path());
+        ASSERT_EQ(r.exitCode, 0) << r.lineStarting("error");
+        const std::vector<std::string> expected = {c.after,
+                                                   std::string("mep visible ") + (c.menuOpen ? "true" : "false")};
+        EXPECT_EQ(r.lines, expected);
+    }
+}
+
+TEST(CatSearchHints, LeavingDuringALoupeEndsIt) {
+    TempDir dir;
+    CatScript s;
+    s.toCatSearch().start(false, 1).run("tap men").run("tap mep/lupa");
+    s.run("get qwer/the_bitmap visible").run("get secc text");
+    s.run("tap men").run("tap mep/nazz").run("screen").run("advance 8000");
+    s.run("tap igrap").run("tap igra/kot1").run("get secc visible").run("get qwer/the_bitmap visible");
+    auto r = runDriver(s.text, dir.path());
+    const std::vector<std::string> expected = {"qwer/the_bitmap visible true", "secc text \"7\"", "1",
+                                               "secc visible false", "error: get: no object at 'qwer/the_bitmap'"};
+    EXPECT_EQ(r.lines, expected);
+}
+
+TEST(CatSearchHints, TheLoupeBendsThePictureAroundThePointerOnly) {
+    TempDir dir;
+    const auto plain = dir.path() / "plain.png", lens = dir.path() / "lens.png";
+    CatScript s;
+    s.toCatSearch().start(false, 30).run("advance 100").run("screenshot " + plain.string());
+    s.run("tap men").run("tap mep/lupa").run("pointer 480 260").run("advance 100").run("screenshot " + lens.string());
+    auto r = runDriver(s.text, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.lineStarting("error");
+    auto a = rt::loadImageFile(plain.string()), b = rt::loadImageFile(lens.string());
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width(), b->width());
+    auto differs = [&](int x, int y) {
+        rt::Color p = a->pixel(x, y), q = b->pixel(x, y);
+        return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+    };
+    int nearChanged = 0, nearCount = 0, farChanged = 0;
+    // The top bar holds the loupe's seconds and the clock, so only the picture below it counts.
+    for (int y = 64; y < a->height(); y += 2)
+        for (int x = 0; x < a->width(); x += 2) {
+            const double d = std::hypot(x - 480.0, y - 260.0);
+            if (d < 70) {
+                ++nearCount;
+                nearChanged += differs(x, y);
+            } else if (d > 130) {
+                farChanged += differs(x, y);
+            }
+        }
+    EXPECT_GT(nearChanged, nearCount / 4) << nearChanged << " of " << nearCount;
+    EXPECT_EQ(farChanged, 0);
+}

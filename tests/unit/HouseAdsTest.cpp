@@ -1,0 +1,117 @@
+// The desktop's house adverts, run headless on a runtime of their own: an
+// interstitial made ready and shown, a rewarded video received and shown, and
+// each card closed by its own control or by its time.
+#include <gtest/gtest.h>
+
+#include "runtime/Runtime.h"
+#include "runtime/backend/sdl/DesktopServices.h"
+
+namespace {
+
+class HouseAdsTest : public ::testing::Test {
+protected:
+    rt::Runtime runtime{HC_ASSETS_DIR};
+    rt::sdl::HouseAds ads{runtime};
+
+    void advance(double ms) { runtime.advanceTo(runtime.now() + ms); }
+    rt::Point closePoint() {
+        rt::Node& close = ads.card()->at("card/close");
+        return close.worldMatrix().apply({close.baseWidth() / 2, close.baseHeight() / 2});
+    }
+};
+
+TEST_F(HouseAdsTest, AnInterstitialIsReadyShortlyAfterItIsPrepared) {
+    EXPECT_FALSE(ads.interstitialReady());
+    ads.presentInterstitial();
+    EXPECT_EQ(ads.card(), nullptr);  // nothing ready, nothing shown
+
+    ads.prepareInterstitial();
+    advance(rt::sdl::HouseAds::PrepareMs - 10);
+    EXPECT_FALSE(ads.interstitialReady());
+    advance(20);
+    ASSERT_TRUE(ads.interstitialReady());
+
+    ads.presentInterstitial();
+    ASSERT_NE(ads.card(), nullptr);
+    EXPECT_EQ(ads.card()->parent(), &runtime.stage().systemLayer());
+    EXPECT_FALSE(ads.interstitialReady());  // one advert, shown once
+    advance(rt::sdl::HouseAds::InterstitialShowMs + 50);
+    EXPECT_EQ(ads.card(), nullptr);
+    EXPECT_TRUE(runtime.stage().systemLayer().children().empty());
+}
+
+TEST_F(HouseAdsTest, TheCloseControlTakesTheCardOffAndItsTapsGoNoFurther) {
+    ads.prepareInterstitial();
+    advance(rt::sdl::HouseAds::PrepareMs + 10);
+    ads.presentInterstitial();
+    ASSERT_NE(ads.card(), nullptr);
+
+    // A game object under the card never sees a tap on the advert.
+    int gameTaps = 0;
+    auto game = std::make_unique<rt::Node>("game");
+    game->setBaseSize(960, 540);
+    game->setFill({10, 10, 10, 255});
+    game->addListener(rt::EventType::Tap, "count", [&](rt::Event&) { ++gameTaps; });
+    runtime.stage().setScreen(std::move(game));
+    runtime.stage().tap({20, 20});
+    EXPECT_EQ(gameTaps, 0);
+
+    runtime.stage().tap(closePoint());
+    EXPECT_EQ(ads.card(), nullptr);
+    advance(20);
+    EXPECT_TRUE(runtime.stage().systemLayer().children().empty());
+    runtime.stage().tap({20, 20});
+    EXPECT_EQ(gameTaps, 1);
+    // Its own timer finds nothing left to close.
+    advance(rt::sdl::HouseAds::InterstitialShowMs);
+    EXPECT_EQ(ads.card(), nullptr);
+}
+
+TEST_F(HouseAdsTest, APreparedVideoIsReceivedAndPlaysForItsSeconds) {
+    int received = 0;
+    ads.addListener(rt::EventType::VideoReceived, "test", [&](rt::Event&) { ++received; });
+    ads.presentVideo();
+    EXPECT_EQ(ads.card(), nullptr);  // no video yet
+
+    ads.prepareVideo("unit");
+    ads.prepareVideo("unit");  // asked twice while coming: received once
+    advance(rt::sdl::HouseAds::VideoArrivesMs + 10);
+    EXPECT_EQ(received, 1);
+
+    ads.presentVideo();
+    ASSERT_NE(ads.card(), nullptr);
+    advance(1000 * (rt::sdl::HouseAds::VideoSeconds - 1) + 10);
+    EXPECT_NE(ads.card(), nullptr);
+    advance(1000);
+    EXPECT_EQ(ads.card(), nullptr);
+    ads.presentVideo();
+    EXPECT_EQ(ads.card(), nullptr);  // that video was used up
+}
+
+TEST(HouseAdsGone, AServiceDestroyedWithACardShownLeavesNoTimerBehind) {
+    rt::Runtime runtime{HC_ASSETS_DIR};
+    {
+        rt::sdl::HouseAds ads(runtime);
+        ads.prepareVideo("unit");
+        runtime.advanceTo(rt::sdl::HouseAds::VideoArrivesMs + 10);
+        ads.presentVideo();
+        ads.prepareInterstitial();
+    }
+    runtime.advanceTo(20000);
+    EXPECT_TRUE(runtime.stage().systemLayer().children().empty());
+}
+
+TEST(XdgBrowserAddress, OnlyWebAddressesPass) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    for (const Case& c :
+         {Case{"https://vk.com/hiddencats", true}, Case{"HTTP://example.org/a?b=c#d", true},
+          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"https://", false},
+          Case{"https:///path", false}, Case{"--help", false}, Case{"https://a.b/x y", false},
+          Case{"https://a.b/\n", false}, Case{"", false}, Case{"vk.com", false}})
+        EXPECT_EQ(rt::sdl::XdgBrowser::acceptable(c.url), c.ok) << c.url;
+}
+
+}  // namespace
