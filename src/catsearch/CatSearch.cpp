@@ -26,8 +26,13 @@ void setShown(std::initializer_list<rt::Node*> nodes, bool shown) {
 CatSearch::CatSearch(MainController& mc) : m_mc(mc), m_loupe(mc) {}
 
 CatSearch::~CatSearch() {
+    // The runtime and the services outlive the game: take back what holds on to us.
     if (fl_CountDownTimerInstancemz919) fl_CountDownTimerInstancemz919->stop();
-    if (m_mc.platform().ads) m_mc.platform().ads->removeListener(rt::EventType::VideoReceived, VideoName);
+    if (rt::AdService* ads = m_mc.platform().ads) ads->removeListener(rt::EventType::VideoReceived, VideoName);
+    if (rt::Runtime* runtime = m_mc.platform().runtime) {
+        runtime->stage().removeListener(rt::EventType::Activate, "fl_Activate");
+        runtime->stage().removeListener(rt::EventType::Deactivate, "fl_Deactivate");
+    }
 }
 
 void CatSearch::setupCatSearch() {

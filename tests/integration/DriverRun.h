@@ -48,6 +48,7 @@ private:
 
 inline DriverResult runDriver(const std::string& script, const std::filesystem::path& dataDir,
                               const std::string& extraArgs = "") {
+    std::filesystem::create_directories(dataDir);
     auto scriptFile = dataDir / "script.txt";
     {
         std::ofstream out(scriptFile);

@@ -174,14 +174,19 @@ def cat_peek(coat, glow=False):
     return svg(100, 80, "\n".join(body))
 
 
-def make_cats():
+def make_cats(used):
+    """Writes the cat pictures that the scene uses, and takes away the others."""
+    pictures = {"glow_sit_l.svg": cat_sit("orange", False, True), "glow_sit_r.svg": cat_sit("orange", True, True),
+                "glow_peek.svg": cat_peek("orange", True)}
     for coat in COATS:
-        write(f"cat_sit_{coat}_l.svg", cat_sit(coat, False))
-        write(f"cat_sit_{coat}_r.svg", cat_sit(coat, True))
-        write(f"cat_peek_{coat}.svg", cat_peek(coat))
-    write("glow_sit_l.svg", cat_sit("orange", False, True))
-    write("glow_sit_r.svg", cat_sit("orange", True, True))
-    write("glow_peek.svg", cat_peek("orange", True))
+        pictures[f"cat_sit_{coat}_l.svg"] = cat_sit(coat, False)
+        pictures[f"cat_sit_{coat}_r.svg"] = cat_sit(coat, True)
+        pictures[f"cat_peek_{coat}.svg"] = cat_peek(coat)
+    for name, text_ in pictures.items():
+        if ART + name in used:
+            write(name, text_)
+        elif os.path.exists(os.path.join(HERE, name)):
+            os.remove(os.path.join(HERE, name))
 
 
 # ---------------------------------------------------------------- the room (behind the cats)
@@ -857,7 +862,6 @@ def scene():
 
 
 def main():
-    make_cats()
     make_ui_art()
     write("room.svg", room())
     write("middle.svg", middle())
@@ -865,9 +869,10 @@ def main():
     doc = scene()
     for name, text_ in SIZED_ART.items():
         write(name, text_)
+    scene_text = json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
+    make_cats(scene_text)
     with open(SCENE, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+        f.write(scene_text)
 
 
 if __name__ == "__main__":
