@@ -2,8 +2,3 @@
 # headless game of 54 finds; included from bench/CMakeLists.txt.
 add_executable(hc_bench_catsearch ${CMAKE_CURRENT_LIST_DIR}/catsearch_bench.cpp)
 target_link_libraries(hc_bench_catsearch PRIVATE hc_game hc_headless)
-
-# The house adverts live with the desktop services and are tested headless.
-if(TARGET hc_tests AND TARGET hc_sdl)
-  target_link_libraries(hc_tests PRIVATE hc_sdl)
-endif()

@@ -29,6 +29,9 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "hidden-cats-data";
 }
 
+int runGame(const std::filesystem::path& assets, const std::filesystem::path& data, const hc::AppSettings& settings,
+            const rt::sdl::WindowOptions& options);
+
 int usage() {
     std::cerr << "usage: hidden-cats [--windowed] [--settings FILE] [--data DIR] [--assets DIR]"
                  " [--screenshot-after MS FILE]\n";
@@ -66,6 +69,16 @@ int main(int argc, char** argv) {
     }
 
     SDL_Init(0);
+    int rc = runGame(assets, data, settings, options);
+    // Every SDL object (audio, window) is gone by now, as SDL_Quit requires.
+    SDL_Quit();
+    return rc;
+}
+
+namespace {
+
+int runGame(const std::filesystem::path& assets, const std::filesystem::path& data, const hc::AppSettings& settings,
+            const rt::sdl::WindowOptions& options) {
     rt::Runtime runtime(assets);
     rt::sdl::SdlWindow window(runtime, options);
     if (!window.ok()) return 1;
@@ -105,9 +118,11 @@ int main(int argc, char** argv) {
         window.run([&] { game.backKey(); });
     } catch (const std::exception& e) {
         rt::logLine(std::string("hidden-cats: ") + e.what());
+        rt::ExtensionHub::setCurrent(nullptr);
         return 1;
     }
     rt::ExtensionHub::setCurrent(nullptr);
-    SDL_Quit();
     return 0;
 }
+
+}  // namespace
