@@ -8,22 +8,17 @@
 #include <memory>
 #include <vector>
 
+#include "BenchTiming.h"
+
 #include "catsearch/CatSearch.h"
 #include "runtime/backend/headless/HeadlessPlatform.h"
 #include "shell/MainController.h"
 #include "shell/SharedStore.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using hcbench::Clock;
+using hcbench::median;
+using hcbench::ms;
 
 rt::Point centreOf(rt::Node& n) {
     return n.worldMatrix().apply({-n.pivotX() + n.baseWidth() / 2, -n.pivotY() + n.baseHeight() / 2});

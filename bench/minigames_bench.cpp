@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchTiming.h"
+
 #include "minigames/Clicker.h"
 #include "minigames/Wheel.h"
 #include "runtime/backend/headless/HeadlessPlatform.h"
@@ -14,14 +16,9 @@
 #include "shell/Menu.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using hcbench::Clock;
+using hcbench::median;
+using hcbench::ms;
 
 // Frames of the shown screen; `each` runs before every frame.
 template <class Each>

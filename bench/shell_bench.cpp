@@ -6,18 +6,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchTiming.h"
+
 #include "runtime/backend/headless/HeadlessPlatform.h"
 #include "shell/MainController.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using hcbench::Clock;
+using hcbench::median;
+using hcbench::ms;
 }  // namespace
 
 int main() {
