@@ -12,11 +12,13 @@
 #include "runtime/backend/sdl/DesktopStandIns.h"
 #include "runtime/backend/sdl/SdlAudio.h"
 #include "runtime/backend/sdl/SdlWindow.h"
+#include "runtime/backend/sdl/WebKitView.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
 #include "runtime/files/FileStore.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/services/ExtensionHub.h"
+#include "runtime/services/ImageLoader.h"
 #include "runtime/store/StoreManager.h"
 #include "shell/MainController.h"
 
@@ -92,6 +94,9 @@ int runGame(const std::filesystem::path& assets, const std::filesystem::path& da
     rt::ExtensionHub extensions;
     rt::ExtensionHub::setCurrent(&extensions);  // no VK extension on the desktop
     rt::sdl::DesktopStandIns standIns(runtime);
+    rt::ImageLoader images(http);  // profile and friends' photos
+    rt::ImageSource::setCurrent(&images);
+    rt::sdl::WebKitViews webViews(rt::sdl::WebKitViews::besideExecutable());
 
     rt::Platform platform;
     platform.runtime = &runtime;
@@ -104,10 +109,12 @@ int runGame(const std::filesystem::path& assets, const std::filesystem::path& da
     platform.http = &http;
     platform.files = &files;
     platform.extensions = &extensions;
+    platform.webViews = &webViews;
     platform.assetsDir = assets;
     runtime.addFrameWork([&](double now) {
         http.poll();
         extensions.pump();
+        webViews.pump();
         standIns.ads().update(now);
     });
 
@@ -119,9 +126,11 @@ int runGame(const std::filesystem::path& assets, const std::filesystem::path& da
     } catch (const std::exception& e) {
         rt::logLine(std::string("hidden-cats: ") + e.what());
         rt::ExtensionHub::setCurrent(nullptr);
+        rt::ImageSource::setCurrent(nullptr);
         return 1;
     }
     rt::ExtensionHub::setCurrent(nullptr);
+    rt::ImageSource::setCurrent(nullptr);
     return 0;
 }
 

@@ -13,12 +13,15 @@ namespace hc {
 const ModuleMember kModuleMembers[3] = {
     {"chat", SharedKey::chatv, &AppSettings::chatDigest, nullptr, nullptr, "loaded", "chat", true},
     {"cat stage 1", SharedKey::stage, &AppSettings::stageOneDigest, "sta", "onProgress1", "loaded1", "loader1", false},
-    {"cat stage 2", SharedKey::stage1, &AppSettings::stageTwoDigest, "sta2", "onProgress2", "loaded2", "loader2", false},
+    {"cat stage 2", SharedKey::stage1, &AppSettings::stageTwoDigest, "sta2", "onProgress2", "loaded2", "loader2",
+     false},
 };
 
 namespace {
 
-std::string fileName(const ModuleMember& m) { return std::string(m.baseName) + ModuleExtension; }
+std::string fileName(const ModuleMember& m) {
+    return std::string(m.baseName) + ModuleExtension;
+}
 
 std::string percentEscaped(const std::string& s) {
     static const char* hex = "0123456789ABCDEF";
@@ -54,7 +57,9 @@ std::string progressLabel(long long loaded, long long total) {
 ModuleDownload::ModuleDownload(MainController& mc, rt::ModuleHost& modules, const ModuleMember& member)
     : m_mc(mc), m_modules(modules), m_member(member) {}
 
-ModuleDownload::~ModuleDownload() { cancel(); }
+ModuleDownload::~ModuleDownload() {
+    cancel();
+}
 
 void ModuleDownload::prepare() {
     if (downloading()) return;
@@ -66,7 +71,9 @@ void ModuleDownload::prepare() {
     fileData.clear();
 }
 
-bool ModuleDownload::downloading() const { return urlStream && !urlStream->finished(); }
+bool ModuleDownload::downloading() const {
+    return urlStream && !urlStream->finished();
+}
 
 void ModuleDownload::cancel() {
     if (!urlStream) return;
@@ -128,7 +135,8 @@ rt::ModuleNode* ModuleDownload::fl_Mous(bool fetchAgain) {
     const std::string& digest = m_mc.settings().*m_member.digest;
     if (!bytes || !rt::digestMatches(*bytes, digest)) {
         rt::logLine("module '" + std::string(m_member.baseName) + "': stored copy " +
-                    (bytes ? "does not match its digest" : "is missing") + (fetchAgain ? "; downloading it again" : ""));
+                    (bytes ? "does not match its digest" : "is missing") +
+                    (fetchAgain ? "; downloading it again" : ""));
         if (fetchAgain) imp();
         return nullptr;
     }

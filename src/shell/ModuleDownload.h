@@ -30,8 +30,8 @@ struct ModuleMember {
     const char* progressText;          // the host's progress text; nullptr: none shown
     const char* onProgress;            // listener names on the stream
     const char* loaded;
-    const char* nodeName;              // the loader's name on the scene
-    bool numbered;                     // several at once: "chat1", "chat2", ...
+    const char* nodeName;  // the loader's name on the scene
+    bool numbered;         // several at once: "chat1", "chat2", ...
 };
 
 enum ModuleIndex { ChatModule = 0, StageOneModule = 1, StageTwoModule = 2 };

@@ -20,7 +20,9 @@ StageHost::StageHost(MainController& mc, ModuleDownload& download, const StageMe
 
 StageHost::~StageHost() = default;
 
-void StageHost::checkScene(rt::Node& root) { as<rt::TextNode>(root.at(m_download.member().progressText)); }
+void StageHost::checkScene(rt::Node& root) {
+    as<rt::TextNode>(root.at(m_download.member().progressText));
+}
 
 void StageHost::setup() {
     rt::Node& root = m_mc.screen();
@@ -30,8 +32,10 @@ void StageHost::setup() {
     m_download.setProgressText(as<rt::TextNode>(root.at(m_download.member().progressText)).ref());
     m_download.setOnModule([this](rt::ModuleNode& loader) { keepLoader(loader); });
     // 2: only Downloaded loads the stored copy; Locked, Unlocked or anything else downloads.
-    if (readNumber(*m_mc.m7o77, m_download.member().key) == 1) m_download.fl_Mous();
-    else m_download.imp();
+    if (readNumber(*m_mc.m7o77, m_download.member().key) == 1)
+        m_download.fl_Mous();
+    else
+        m_download.imp();
     // 3
     m_recc = 0;
     // 4
@@ -44,7 +48,7 @@ void StageHost::watch() {
     rt::LocalStore& store = *m_mc.m7o77;
     if (readEquals(store, SharedKey::vb, "1000")) {
         writeNumber(store, SharedKey::vb, 3);
-        paceInterstitial(m_recc, *m_mc.platform().ads);
+        paceInterstitial(m_recc, *m_mc.platform().ads);  // rec1 on recc1 / rec3 on recc3
         m_mc.vibration.pulseByRule(store);
     }
     if (readEquals(store, SharedKey::ex, "1")) {

@@ -44,7 +44,7 @@ private:
     MainController& m_mc;
     ModuleDownload& m_download;
     const StageMember& m_member;
-    int m_recc = 0;       // recc1 / recc3
+    int m_recc = 0;        // recc1 / recc3
     rt::NodeRef m_loader;  // loader1 / loader2
 };
 

@@ -27,18 +27,26 @@ StageHosts::StageHosts(MainController& mc) : m_mc(mc) {
 
 StageHosts::~StageHosts() = default;
 
-StageHost& StageHosts::hostFor(ScreenId id) { return *m_hosts[id == ScreenId::StageOneHost ? 0 : 1]; }
+StageHost& StageHosts::hostFor(ScreenId id) {
+    return *m_hosts[id == ScreenId::StageOneHost ? 0 : 1];
+}
 
-void StageHosts::checkScene(ScreenId id, rt::Node& root) { hostFor(id).checkScene(root); }
+void StageHosts::checkScene(ScreenId id, rt::Node& root) {
+    hostFor(id).checkScene(root);
+}
 
-void StageHosts::prepareChatDownload() { m_downloads[ChatModule]->prepare(); }
+void StageHosts::prepareChatDownload() {
+    m_downloads[ChatModule]->prepare();
+}
 
 void StageHosts::fl_MouseClickHandlerj() {
     ModuleDownload& chat = *m_downloads[ChatModule];
     // A tap while the chat download runs starts nothing more.
     if (chat.downloading()) return;
-    if (readNumber(*m_mc.m7o77, SharedKey::chatv) == 1) chat.fl_Mous();
-    else chat.imp();
+    if (readNumber(*m_mc.m7o77, SharedKey::chatv) == 1)
+        chat.fl_Mous();
+    else
+        chat.imp();
 }
 
 void StageHosts::keepChat(rt::ModuleNode& chat) {
@@ -53,8 +61,12 @@ void StageHosts::keepChat(rt::ModuleNode& chat) {
     m_chats.push_back(chat.ref());
 }
 
-void StageHosts::setupStageOneHost() { hostFor(ScreenId::StageOneHost).setup(); }
+void StageHosts::setupStageOneHost() {
+    hostFor(ScreenId::StageOneHost).setup();
+}
 
-void StageHosts::setupStageTwoHost() { hostFor(ScreenId::StageTwoHost).setup(); }
+void StageHosts::setupStageTwoHost() {
+    hostFor(ScreenId::StageTwoHost).setup();
+}
 
 }  // namespace hc

@@ -45,7 +45,9 @@ void Friends::wireSlots(MenuView& v) {
     for (int k = 0; k < SlotCount; ++k) hc::wire(v.oo->at(Slots[k].invite), Slots[k].handler, [this, k] { flp(k); });
 }
 
-void Friends::wireRequest(MenuView& v) { hc::wire(*v.nau, "flp4u", [this] { flp4u(); }); }
+void Friends::wireRequest(MenuView& v) {
+    hc::wire(*v.nau, "flp4u", [this] { flp4u(); });
+}
 
 void Friends::wirePagers(MenuView& v) {
     hc::wire(v.oo->at("pr"), "fl_31Mo1useClickHandle7r319", [this] { fl_31Mo1useClickHandle7r319(); });
@@ -55,11 +57,8 @@ void Friends::wirePagers(MenuView& v) {
 void Friends::fl_ClickToGoToWeb1o() {
     // One request a visit, also when it failed or has no answer yet.
     if (flfl != 0) return;
-    nlohmann::json params = {{"extended", "1"},
-                             {"count", "20"},
-                             {"fields", social::FriendsFields},
-                             {"offset", "0"},
-                             {"type", "invite"}};
+    nlohmann::json params = {
+        {"extended", "1"}, {"count", "20"}, {"fields", social::FriendsFields}, {"offset", "0"}, {"type", "invite"}};
     VK::api(
         "apps.getFriendsList", params, [this](const nlohmann::json& a) { callback1(a); },
         [this](const nlohmann::json& a) { callback3(a); });

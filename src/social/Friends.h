@@ -3,11 +3,10 @@
 // the sub-panel oo of nastro, the invitations, and the request to the fixed
 // recipient.
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace hc {
 

@@ -3,9 +3,13 @@
 namespace hc {
 namespace {
 
-bool contains(const std::string& s, const char* piece) { return s.find(piece) != std::string::npos; }
+bool contains(const std::string& s, const char* piece) {
+    return s.find(piece) != std::string::npos;
+}
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool isHostChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
@@ -18,9 +22,12 @@ std::optional<WebOrigin> webOriginOf(const std::string& address) {
     if (sep == std::string::npos) return std::nullopt;
     WebOrigin o;
     for (size_t i = 0; i < sep; ++i) o.scheme += lower(address[i]);
-    if (o.scheme == "https") o.port = 443;
-    else if (o.scheme == "http") o.port = 80;
-    else return std::nullopt;
+    if (o.scheme == "https")
+        o.port = 443;
+    else if (o.scheme == "http")
+        o.port = 80;
+    else
+        return std::nullopt;
 
     size_t from = sep + 3;
     size_t end = address.find_first_of("/?#", from);
@@ -43,8 +50,7 @@ std::optional<WebOrigin> webOriginOf(const std::string& address) {
         }
         for (char& c : hostPart) {
             c = lower(c);
-            bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == ':' || c == '.' || c == '[' ||
-                      c == ']';
+            bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == ':' || c == '.' || c == '[' || c == ']';
             if (!ok) return std::nullopt;
         }
     } else {

@@ -12,8 +12,11 @@
 namespace hc {
 
 Social::Social(MainController& mc)
-    : m_mc(mc), m_webSignIn(std::make_unique<WebSignIn>(mc)), m_vkProfile(std::make_unique<VkProfile>(mc)),
-      m_vkPanel(std::make_unique<VkPanel>(mc)), m_friends(std::make_unique<Friends>(mc)) {}
+    : m_mc(mc),
+      m_webSignIn(std::make_unique<WebSignIn>(mc)),
+      m_vkProfile(std::make_unique<VkProfile>(mc)),
+      m_vkPanel(std::make_unique<VkPanel>(mc)),
+      m_friends(std::make_unique<Friends>(mc)) {}
 
 Social::~Social() = default;
 
@@ -72,8 +75,12 @@ void Social::setupMenuSocial() {
     m_vkPanel->wireLinks(v);
 }
 
-bool Social::vkLoggedIn() { return VK::isLoggedIn(); }
+bool Social::vkLoggedIn() {
+    return VK::isLoggedIn();
+}
 
-void Social::prof() { m_vkProfile->prof(); }
+void Social::prof() {
+    m_vkProfile->prof();
+}
 
 }  // namespace hc

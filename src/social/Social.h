@@ -17,9 +17,9 @@ public:
     ~Social();
 
     // Menu set-up steps that belong here, in the menu's order.
-    void initVk();            // step 3
-    void restoreWebProfile(); // step 7
-    void setupMenuSocial();   // steps 10 to 14
+    void initVk();             // step 3
+    void restoreWebProfile();  // step 7
+    void setupMenuSocial();    // steps 10 to 14
     bool vkLoggedIn();
     void prof();
 

@@ -45,8 +45,12 @@ void VkPanel::openPage(const std::string& url) {
     if (rt::Browser* browser = m_mc.platform().browser) browser->open(url);
 }
 
-void VkPanel::fl_ClickToGoToWeb1() { openPage(m_mc.settings().communityUrl); }
+void VkPanel::fl_ClickToGoToWeb1() {
+    openPage(m_mc.settings().communityUrl);
+}
 
-void VkPanel::fl_ClickToGoToWeb3() { openPage(m_mc.settings().gamesCatalogUrl); }
+void VkPanel::fl_ClickToGoToWeb3() {
+    openPage(m_mc.settings().gamesCatalogUrl);
+}
 
 }  // namespace hc

@@ -30,7 +30,9 @@ const std::string* textOf(const nlohmann::json& user, const char* field) {
 
 }  // namespace
 
-void VkProfile::wire(MenuView& v) { hc::wire(*v.kvk, "fl_Mouk", [this] { fl_Mouk(); }); }
+void VkProfile::wire(MenuView& v) {
+    hc::wire(*v.kvk, "fl_Mouk", [this] { fl_Mouk(); });
+}
 
 void VkProfile::fl_Mouk() {
     try {

@@ -47,9 +47,13 @@ WebSignIn::~WebSignIn() {
     dropWebView();
 }
 
-void WebSignIn::wire(MenuView& v) { hc::wire(*v.kfc, "signInButtonHandlerj", [this] { signInButtonHandlerj(); }); }
+void WebSignIn::wire(MenuView& v) {
+    hc::wire(*v.kfc, "signInButtonHandlerj", [this] { signInButtonHandlerj(); });
+}
 
-void WebSignIn::signInButtonHandlerj() { startAuth(social::FacebookProviderId); }
+void WebSignIn::signInButtonHandlerj() {
+    startAuth(social::FacebookProviderId);
+}
 
 std::shared_ptr<rt::HttpTransfer> WebSignIn::post(const std::string& url, const std::string& body) {
     rt::HttpClient* http = m_mc.platform().http;
@@ -107,6 +111,12 @@ void WebSignIn::authURLCreated() {
     // 3: the sign-in is built for one view at a time.
     dropWebView();
     webView = views->create();
+    if (!webView) {
+        // A platform that could not make one: back to where the tap started.
+        v->kfc->show();
+        v->kvk->show();
+        return;
+    }
     webView->addListener(rt::EventType::LocationChange, LocationListener, [this](rt::Event&) { changeLocation(); });
     webView->addListener(rt::EventType::WebViewClosed, ClosedListener, [this](rt::Event&) { webViewClosed(); });
     rt::Stage& stage = m_mc.runtime().stage();

@@ -53,9 +53,11 @@ protected:
 TEST_F(ChatModuleTest, TheFirstTapDownloadsStoresMarksAndShowsIt) {
     const std::string bytes = slurp(kChatFile);
     server.body("/modules/chat.lua", bytes);
-    auto r = run("start\nadvance 1600\ntap gr\nnet-wait 3000\nstore /localhost chatv\nget chat1/panel visible\n"
-                 "tap chat1/panel/close\nget chat1/panel visible\n");
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"text \"1\"", "chat1/panel visible true", "chat1/panel visible false"}));
+    auto r =
+        run("start\nadvance 1600\ntap gr\nnet-wait 3000\nstore /localhost chatv\nget chat1/panel visible\n"
+            "tap chat1/panel/close\nget chat1/panel visible\n");
+    EXPECT_EQ(r.lines,
+              (std::vector<std::string>{"text \"1\"", "chat1/panel visible true", "chat1/panel visible false"}));
     EXPECT_EQ(stored(), bytes);
     EXPECT_EQ(gets(), 1);
 }
@@ -63,27 +65,32 @@ TEST_F(ChatModuleTest, TheFirstTapDownloadsStoresMarksAndShowsIt) {
 TEST_F(ChatModuleTest, EachTapWithAStoredCopyAddsOneMoreOverTheLaterScreens) {
     fs::create_directories(dir.path() / "pirolo");
     std::ofstream(dir.path() / "pirolo" / "chat.lua", std::ios::binary) << slurp(kChatFile);
-    auto r = run("store-set /localhost chatv text 1\nstart\nadvance 1600\ntap gr\ntap gr\ntap gr\nadvance 100\n"
-                 "tap faq\nadvance 100\nscreen\nget chat1/panel visible\nget chat2/panel visible\n"
-                 "get chat3/panel visible\nget chat4/panel visible\n");
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"4", "chat1/panel visible true", "chat2/panel visible true",
-                                                  "chat3/panel visible true", "error: get: no object at 'chat4/panel'"}));
+    auto r =
+        run("store-set /localhost chatv text 1\nstart\nadvance 1600\ntap gr\ntap gr\ntap gr\nadvance 100\n"
+            "tap faq\nadvance 100\nscreen\nget chat1/panel visible\nget chat2/panel visible\n"
+            "get chat3/panel visible\nget chat4/panel visible\n");
+    EXPECT_EQ(r.lines,
+              (std::vector<std::string>{"4", "chat1/panel visible true", "chat2/panel visible true",
+                                        "chat3/panel visible true", "error: get: no object at 'chat4/panel'"}));
     EXPECT_EQ(gets(), 0);
 }
 
 TEST_F(ChatModuleTest, ATapWhileTheDownloadRunsStartsNothingMore) {
     const std::string bytes = slurp(kChatFile);
     server.paced("/modules/chat.lua", bytes, 2048, std::chrono::milliseconds(20));
-    auto r = run("start\nadvance 1600\ntap gr\nadvance 34\ntap gr\ntap gr\nnet-wait 5000\n"
-                 "get chat1/panel visible\nget chat2/panel visible\n");
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"chat1/panel visible true", "error: get: no object at 'chat2/panel'"}));
+    auto r =
+        run("start\nadvance 1600\ntap gr\nadvance 34\ntap gr\ntap gr\nnet-wait 5000\n"
+            "get chat1/panel visible\nget chat2/panel visible\n");
+    EXPECT_EQ(r.lines,
+              (std::vector<std::string>{"chat1/panel visible true", "error: get: no object at 'chat2/panel'"}));
     EXPECT_EQ(gets(), 1);
 }
 
 TEST_F(ChatModuleTest, AFailedDownloadIsQuietAndTheNextTapTriesAgain) {
     server.status("/modules/chat.lua", 404);
-    auto r = run("start\nadvance 1600\ntap gr\nnet-wait 3000\nstore /localhost chatv\nget chat1/panel visible\n"
-                 "tap gr\nnet-wait 3000\nscreen\n");
+    auto r =
+        run("start\nadvance 1600\ntap gr\nnet-wait 3000\nstore /localhost chatv\nget chat1/panel visible\n"
+            "tap gr\nnet-wait 3000\nscreen\n");
     EXPECT_EQ(r.lines, (std::vector<std::string>{"text \"0\"", "error: get: no object at 'chat1/panel'", "1"}));
     EXPECT_EQ(stored(), std::nullopt);
     EXPECT_EQ(gets(), 2);

@@ -108,7 +108,9 @@ TEST_F(SignInTest, FromTheTapToTheStoredProfileShownAgainInTheNextRun) {
                  "get kfc visible\nget kvk visible\n"
                  "calls\n"
                  "web-location https://www.facebook.example/login?next=1\n"
-                 "web-location " + Accepted + "\n"
+                 "web-location " +
+                 Accepted +
+                 "\n"
                  "calls\n"
                  "net-wait 5000\n"
                  "get bb text\nget bb1 text\nget bb visible\nget bb1 visible\nget bb3 visible\nget sou visible\n"
@@ -126,8 +128,9 @@ TEST_F(SignInTest, FromTheTapToTheStoredProfileShownAgainInTheNextRun) {
     EXPECT_TRUE(r.has("web viewport 0 0 960 540"));
     EXPECT_TRUE(r.has("web load https://www.facebook.example/dialog/oauth"));
     EXPECT_TRUE(r.has("web dispose"));
-    EXPECT_TRUE(r.has("http POST " + server.url("/verifyAssertion") +
-                      R"(?key=<redacted> {"requestUri":"<redacted>","sessionId":"<redacted>","returnSecureToken":true})"));
+    EXPECT_TRUE(
+        r.has("http POST " + server.url("/verifyAssertion") +
+              R"(?key=<redacted> {"requestUri":"<redacted>","sessionId":"<redacted>","returnSecureToken":true})"));
     EXPECT_EQ(countStarting(r, "http POST " + server.url("/verifyAssertion")), 1);
     EXPECT_TRUE(keyGiven);
 
@@ -157,8 +160,9 @@ TEST_F(SignInTest, FromTheTapToTheStoredProfileShownAgainInTheNextRun) {
     EXPECT_TRUE(r.has("http GET " + server.url("/photo.png")));
     expectNoSecrets(r);
 
-    auto again = run("start\nget bb text\nget bb1 text\nget bb visible\nget bb3 visible\nget kfc visible\n"
-                     "get kvk visible\n");
+    auto again =
+        run("start\nget bb text\nget bb1 text\nget bb visible\nget bb3 visible\nget kfc visible\n"
+            "get kvk visible\n");
     EXPECT_TRUE(again.has("bb text \"Мурка\""));
     EXPECT_TRUE(again.has("bb1 text \"42\""));
     EXPECT_TRUE(again.has("bb visible true"));
@@ -261,11 +265,11 @@ TEST_F(SignInTest, VerifyAnswersThatNameNoAccountStoreNothing) {
         {400, verifyAnswer("Мурка", "x")},
     };
     for (const auto& [status, body] : answers) {
-        server.handle("/verifyAssertion", [status = status, body = body](const httplib::Request&,
-                                                                         httplib::Response& res) {
-            res.status = status;
-            res.set_content(body, "application/json");
-        });
+        server.handle("/verifyAssertion",
+                      [status = status, body = body](const httplib::Request&, httplib::Response& res) {
+                          res.status = status;
+                          res.set_content(body, "application/json");
+                      });
         auto r = run(std::string(Start) + "tap kfc\nnet-wait 5000\nweb-location " + Accepted +
                      "\nnet-wait 5000\nstore /localhost fac\nstore /localhost name\nget bb1 visible\n"
                      "get kfc visible\ntap igrap\nget igra visible\n");
@@ -314,7 +318,8 @@ TEST_F(SignInTest, ASecondSignInAfterAVkLogoutOverwritesTheProfile) {
     run(std::string(Start) + "tap kfc\nnet-wait 5000\nweb-location " + Accepted + "\nnet-wait 5000\n");
     auto r = run("vk-manufacturer Android\nvk-logged-in yes\n" + std::string(Start) +
                  "tap nastr\ntap nastro/vk1\nget kfc visible\nstore-trace yes\ntap kfc\nnet-wait 5000\n"
-                 "web-location " + Accepted + "\nnet-wait 5000\ncalls\nget bb text\n");
+                 "web-location " +
+                 Accepted + "\nnet-wait 5000\ncalls\nget bb text\n");
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.has("kfc visible true"));
     std::vector<std::string> writes;

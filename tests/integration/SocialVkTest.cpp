@@ -80,20 +80,19 @@ TEST(SocialVk, TheProfileShowsTheIdInDecimalDigits) {
         const char* bb3;
     };
     const Case cases[] = {
-        {R"({"id":12345678901,"first_name":"Вася","last_name":"Пупкин","photo_100":"https://p.example/1.jpg"})",
+        {R"({"id":12345678901,"first_name":"Вася","last_name":"Пупкин","photo_100":"http://127.0.0.1:1/1.jpg"})",
          "12345678901", "Вася", "Пупкин"},
         {R"({"id":9007199254740993,"first_name":"A","last_name":"B"})", "9007199254740993", "A", "B"},
         {R"({"id":"777","first_name":"A","last_name":"B"})", "777", "A", "B"},
         // A plain text field: markup and entities show as they came.
-        {R"({"id":1,"first_name":"<b>Вася</b>","last_name":"Tom &amp; Jerry"})", "1", "<b>Вася</b>",
-         "Tom &amp; Jerry"},
+        {R"({"id":1,"first_name":"<b>Вася</b>","last_name":"Tom &amp; Jerry"})", "1", "<b>Вася</b>", "Tom &amp; Jerry"},
     };
     for (const Case& c : cases) {
         TempDir dir;
-        auto r = runDriver(std::string(WithVk) + "vk-logged-in yes\nstart\nadvance 1600\nvk-status response1 " +
-                               R"({"response":[)" + c.user + "]}\nget bb1 text\nget bb text\nget bb3 text\n" +
-                               ProfileGets,
-                           dir.path());
+        auto r =
+            runDriver(std::string(WithVk) + "vk-logged-in yes\nstart\nadvance 1600\nvk-status response1 " +
+                          R"({"response":[)" + c.user + "]}\nget bb1 text\nget bb text\nget bb3 text\n" + ProfileGets,
+                      dir.path());
         ASSERT_EQ(r.exitCode, 0) << c.user;
         EXPECT_TRUE(r.has(std::string("bb1 text \"") + c.bb1 + "\"")) << c.user;
         EXPECT_TRUE(r.has(std::string("bb text \"") + c.bb + "\"")) << c.user;
@@ -132,7 +131,7 @@ TEST(SocialVk, TheLogoutKeepsTheStoredWebProfile) {
     TempDir dir;
     const std::string stored =
         "store-set /localhost fac text 1\nstore-set /localhost name text Мурка\n"
-        "store-set /localhost fid text http://facebook.com/1\nstore-set /localhost ph text https://p.example/1\n";
+        "store-set /localhost fid text http://facebook.com/1\nstore-set /localhost ph text http://127.0.0.1:1/1.png\n";
     auto r = runDriver(stored + WithVk + "vk-logged-in yes\nstart\nadvance 1600\ncalls\ntap nastr\n" +
                            "tap nastro/vk1\ncalls\nget nastro visible\nget nastr visible\nget kfc visible\n" +
                            "get kvk visible\n" + ProfileGets +
@@ -145,7 +144,8 @@ TEST(SocialVk, TheLogoutKeepsTheStoredWebProfile) {
     EXPECT_TRUE(r.has("kfc visible true"));
     EXPECT_TRUE(r.has("kvk visible true"));
     expectProfileShown(r, false, "after the logout");
-    for (const char* v : {"text \"1\"", "text \"Мурка\"", "text \"http://facebook.com/1\"", "text \"https://p.example/1\""})
+    for (const char* v :
+         {"text \"1\"", "text \"Мурка\"", "text \"http://facebook.com/1\"", "text \"http://127.0.0.1:1/1.png\""})
         EXPECT_TRUE(r.has(v)) << v;
 
     auto next = runDriver("start\nget bb text\nget bb visible\nget kfc visible\n", dir.path());
@@ -180,9 +180,10 @@ TEST(SocialVk, ThePanelOpensWithoutARequestAndEachLinkOpensAWindow) {
 
 TEST(SocialVk, WithoutTheVkExtensionTheMenuWorksInFull) {
     TempDir dir;
-    auto r = runDriver("vk-absent\nstart\nadvance 1600\ntap kvk\ncalls\nget nastr visible\nget kvk visible\n"
-                       "get bb1 visible\ntap nau\ntap igrap\nget igra visible\n",
-                       dir.path());
+    auto r = runDriver(
+        "vk-absent\nstart\nadvance 1600\ntap kvk\ncalls\nget nastr visible\nget kvk visible\n"
+        "get bb1 visible\ntap nau\ntap igrap\nget igra visible\n",
+        dir.path());
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.has("nastr visible false"));
     EXPECT_TRUE(r.has("kvk visible true"));

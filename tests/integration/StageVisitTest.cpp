@@ -116,7 +116,8 @@ TEST(StageVisit, TicksAreAcknowledgedPacedAndPulsed) {
     script += "advance 34\nstore /localhost vb\ncalls\nscreen\n";
     // Two writes between two frames are one tick; the whole number counts as well.
     script += "store-set /localhost vb text 1000\nstore-set /localhost vb int 1000\nadvance 34\ncalls\n";
-    for (int i = 3; i <= 7; ++i) script += "store-set /localhost vb text 1000\nadvance 34\ncalls\nstore /localhost vb\n";
+    for (int i = 3; i <= 7; ++i)
+        script += "store-set /localhost vb text 1000\nadvance 34\ncalls\nstore /localhost vb\n";
     auto r = w.run(script);
     EXPECT_TRUE(r.has("int 3"));
     std::vector<std::string> expected = {"vibrate 150"};  // tick 2
@@ -151,20 +152,21 @@ TEST(StageVisit, WithoutVibrationTicksStillPace) {
 TEST(StageVisit, ATickAndAnExitOnOneFrameAreAnsweredInThatOrder) {
     World w;
     w.store("cat stage 1.lua", shipped("cat stage 1"));
-    auto r = w.run(std::string("store-set /localhost stage text 1\nstore-set /localhost stage1 text 1\n") +
-                   kToStageOne +
-                   "advance 34\ncalls\nscreen\nstore-set /localhost vb text 1000\nstore-set /localhost ex text 1\n"
-                   "advance 34\ncalls\nscreen\nstore /localhost vb\nstore /localhost ex\nstore /localhost stage1\n"
-                   "get loader1/cat1 visible\n");
+    auto r =
+        w.run(std::string("store-set /localhost stage text 1\nstore-set /localhost stage1 text 1\n") + kToStageOne +
+              "advance 34\ncalls\nscreen\nstore-set /localhost vb text 1000\nstore-set /localhost ex text 1\n"
+              "advance 34\ncalls\nscreen\nstore /localhost vb\nstore /localhost ex\nstore /localhost stage1\n"
+              "get loader1/cat1 visible\n");
     auto lines = after(r, "6");
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "vibrate 150");
     // Then the menu's own set-up: the Exit came second.
-    auto menu = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("ad setUnitIds", 0) == 0; });
+    auto menu =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("ad setUnitIds", 0) == 0; });
     EXPECT_NE(menu, lines.end());
     EXPECT_TRUE(r.has("1"));
-    EXPECT_EQ(after(r, "1"), (std::vector<std::string>{"int 3", "int 3", "text \"2\"",
-                                                        "error: get: no object at 'loader1/cat1'"}));
+    EXPECT_EQ(after(r, "1"),
+              (std::vector<std::string>{"int 3", "int 3", "text \"2\"", "error: get: no object at 'loader1/cat1'"}));
 }
 
 TEST(StageVisit, PlayingStageOneToItsEndUnlocksStageTwo) {
@@ -209,18 +211,22 @@ TEST(StageVisit, ABadDownloadChangesNothingAndTheGamePlaysOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::optional<World> w;
-        if (c.refusedPort) w.emplace("http://127.0.0.1:" + std::to_string(testsupport::unusedPort()) + "/modules/");
-        else w.emplace();
+        if (c.refusedPort)
+            w.emplace("http://127.0.0.1:" + std::to_string(testsupport::unusedPort()) + "/modules/");
+        else
+            w.emplace();
         if (c.serve) c.serve(w->server, path);
         const std::string previous = "-- the copy from before\n";
         if (c.previousFile) w->store("cat stage 1.lua", previous);
         auto r = w->run(std::string("store-set /localhost stage text 2\n") + kToStageOne +
                         "net-wait 1500\nscreen\nstore /localhost stage\nget loader1/cat1 visible\n"
                         "back\nscreen\ntap faq\nscreen\n");
-        EXPECT_EQ(r.lines, (std::vector<std::string>{"6", "text \"2\"", "error: get: no object at 'loader1/cat1'",
-                                                      "1", "4"}));
-        if (c.previousFile) EXPECT_EQ(w->stored("cat stage 1.lua"), previous);
-        else EXPECT_EQ(w->stored("cat stage 1.lua"), std::nullopt);
+        EXPECT_EQ(r.lines,
+                  (std::vector<std::string>{"6", "text \"2\"", "error: get: no object at 'loader1/cat1'", "1", "4"}));
+        if (c.previousFile)
+            EXPECT_EQ(w->stored("cat stage 1.lua"), previous);
+        else
+            EXPECT_EQ(w->stored("cat stage 1.lua"), std::nullopt);
     }
 }
 

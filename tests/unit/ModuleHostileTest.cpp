@@ -1,7 +1,6 @@
 // Modules that try to hang, exhaust or escape the game: each is stopped with one
 // log line, takes its objects with it, and the game (and other modules) go on.
 #include "ModuleTestFixture.h"
-
 #include "runtime/store/LocalStore.h"
 
 namespace {

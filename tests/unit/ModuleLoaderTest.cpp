@@ -1,7 +1,6 @@
 // The module loader as a module sees it: its objects under its node, taps,
 // timers and frames, the game's own store, and what taking it off ends.
 #include "ModuleTestFixture.h"
-
 #include "runtime/scene/TextNode.h"
 #include "runtime/scene/Views.h"
 #include "runtime/store/LocalStore.h"
@@ -52,12 +51,12 @@ TEST_F(ModuleLoaderTest, ObjectsLiveUnderTheModuleNode) {
 
 TEST_F(ModuleLoaderTest, BadArgumentsStopTheModuleWithTheirReason) {
     const char* cases[] = {
-        "host.rect{w=10}",                        // no height
-        "host.rect{w=10, h=10, color='red'}",     // not a colour
-        "host.svg{w=10, h=10, svg='hello'}",      // not a drawing
+        "host.rect{w=10}",                     // no height
+        "host.rect{w=10, h=10, color='red'}",  // not a colour
+        "host.svg{w=10, h=10, svg='hello'}",   // not a drawing
         "host.text{w=10, h=10, size=1000, text='x'}",
         "host.rect{w=1e9, h=10}",
-        "host.rect{w=10, h=10, name='a/b'}",      // a name the scene could not look up
+        "host.rect{w=10, h=10, name='a/b'}",  // a name the scene could not look up
         "host.store('/localhost', '/'):set('k', {})",
         "host.store('/localhost', '/'):set('k', 1.5)",
         "host.store('/localhost', '/'):set('k', ('x'):rep(5000))",
@@ -150,7 +149,8 @@ TEST_F(ModuleLoaderTest, AnErrorStopsThatModuleOnly) {
     rt::ModuleNode* good = load(R"(
         local s = host.store('/localhost', '/')
         host.every(100, function() s:set('good', (s:get('good') or 0) + 1) end)
-    )", "good");
+    )",
+                                "good");
     ASSERT_NE(bad, nullptr);
     ASSERT_NE(good, nullptr);
     advance(500);

@@ -1,10 +1,9 @@
 // The three modules we ship: each matches its digest in the settings, loads
 // without an error, and the stages play to their end through the shared store.
-#include "ModuleTestFixture.h"
-
 #include <fstream>
 #include <sstream>
 
+#include "ModuleTestFixture.h"
 #include "runtime/net/Sha256.h"
 #include "runtime/store/LocalStore.h"
 #include "shell/AppSettings.h"

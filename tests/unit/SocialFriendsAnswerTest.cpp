@@ -23,8 +23,9 @@ TEST(SocialFriendsAnswer, TheCutLeavesTheObjectResponseHeld) {
         R"({"response":{"count":2,"items":[{"first_name":"Мурка","id":11,"last_name":"Кот","photo_100":"https://p/1.jpg"},)"
         R"({"first_name":"Tom &amp; <b>Jerry</b>","id":12,"last_name":"M"}]}})";
     const std::string cut = cutText(answer);
-    EXPECT_EQ(cut, R"({"count":2,"items":[{"first_name":"Мурка","id":11,"last_name":"Кот","photo_100":"https://p/1.jpg"},)"
-                   R"({"first_name":"Tom & Jerry","id":12,"last_name":"M"}]})");
+    EXPECT_EQ(cut,
+              R"({"count":2,"items":[{"first_name":"Мурка","id":11,"last_name":"Кот","photo_100":"https://p/1.jpg"},)"
+              R"({"first_name":"Tom & Jerry","id":12,"last_name":"M"}]})");
     auto friends = reviveFriends(cut);
     ASSERT_TRUE(friends);
     ASSERT_EQ(friends->size(), 2u);
@@ -45,9 +46,9 @@ TEST(SocialFriendsAnswer, TextsThatHoldNoListGiveNone) {
 }
 
 TEST(SocialFriendsAnswer, ItemsThatNameNobodyAreLeftOut) {
-    auto friends = reviveFriends(
-        R"({"items":[5,null,{"first_name":"no id"},{"id":"7"},{"id":1.5},{"id":18446744073709551615},)"
-        R"({"id":-3,"first_name":7},{"id":9007199254740993,"last_name":"L"}]})");
+    auto friends =
+        reviveFriends(R"({"items":[5,null,{"first_name":"no id"},{"id":"7"},{"id":1.5},{"id":18446744073709551615},)"
+                      R"({"id":-3,"first_name":7},{"id":9007199254740993,"last_name":"L"}]})");
     ASSERT_TRUE(friends);
     ASSERT_EQ(friends->size(), 2u);
     EXPECT_EQ((*friends)[0].id, -3);

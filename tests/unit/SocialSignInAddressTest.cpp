@@ -1,12 +1,12 @@
 // Which web view addresses end the web sign-in, which addresses the sign-in
 // opens, and the settings' plain-http exception for this machine only.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 #include "shell/AppSettings.h"
 #include "social/SignInAddress.h"

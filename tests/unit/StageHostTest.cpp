@@ -18,8 +18,7 @@ TEST(StageHostProgress, PercentRoundsHalvesUpAndKilobytesWithoutATotal) {
         const char* text;
     };
     for (const Case& c : {Case{0, 8, "0%"}, Case{1, 8, "13%"}, Case{1, 200, "1%"}, Case{1, 201, "0%"},
-                          Case{8, 8, "100%"}, Case{9, 8, "100%"}, Case{2, 3, "67%"},
-                          Case{12 * 1024, 0, "12 KB"}, Case{511, 0, "0 KB"}, Case{512, 0, "1 KB"},
-                          Case{5ll << 30, 10ll << 30, "50%"}})
+                          Case{8, 8, "100%"}, Case{9, 8, "100%"}, Case{2, 3, "67%"}, Case{12 * 1024, 0, "12 KB"},
+                          Case{511, 0, "0 KB"}, Case{512, 0, "1 KB"}, Case{5ll << 30, 10ll << 30, "50%"}})
         EXPECT_EQ(hc::progressLabel(c.loaded, c.total), c.text) << c.loaded << " of " << c.total;
 }

@@ -35,9 +35,8 @@ protected:
     }
 
     void watch(rt::WebView& view) {
-        view.addListener(rt::EventType::LocationChange, "test", [this](rt::Event& e) {
-            seen.push_back(static_cast<rt::LocationEvent&>(e).location);
-        });
+        view.addListener(rt::EventType::LocationChange, "test",
+                         [this](rt::Event& e) { seen.push_back(static_cast<rt::LocationEvent&>(e).location); });
         view.addListener(rt::EventType::WebViewClosed, "test", [this](rt::Event&) { seen.push_back("closed"); });
     }
 
@@ -57,11 +56,11 @@ protected:
 };
 
 TEST_F(WebViewHelperTest, ReportsEachLineAndLoadsOnItsInput) {
-    rt::sdl::WebKitViews views(helper(
-        "echo \"$1 $2 $3 $4\"\n"
-        "echo \"$5\"\n"
-        "while read line; do echo \"got $line\"; done\n"
-        "touch \"$(dirname \"$0\")/ended\"\n"));
+    rt::sdl::WebKitViews views(
+        helper("echo \"$1 $2 $3 $4\"\n"
+               "echo \"$5\"\n"
+               "while read line; do echo \"got $line\"; done\n"
+               "touch \"$(dirname \"$0\")/ended\"\n"));
     auto view = views.create();
     watch(*view);
     view->setViewport({0, 0, 960, 540});
@@ -103,11 +102,11 @@ TEST_F(WebViewHelperTest, AMissingHelperReportsClosedAtTheNextPump) {
 }
 
 TEST_F(WebViewHelperTest, AnOverlongLineIsDroppedAndTheNextOneCounts) {
-    rt::sdl::WebKitViews views(helper(
-        "head -c 200000 /dev/zero | tr '\\0' 'a'\n"
-        "echo\n"
-        "echo https://auth.example/after\n"
-        "read line\n"));
+    rt::sdl::WebKitViews views(
+        helper("head -c 200000 /dev/zero | tr '\\0' 'a'\n"
+               "echo\n"
+               "echo https://auth.example/after\n"
+               "read line\n"));
     auto view = views.create();
     watch(*view);
     view->load("https://auth.example/start");

@@ -15,7 +15,9 @@ rt::headless::ScriptedWebView& openView(Driver& d) {
 }
 
 // Delivered in turn, as the view's reports are: on the next frame.
-void nextFrame(Driver& d) { d.headless().advance(d.headless().runtime().framePeriodMs()); }
+void nextFrame(Driver& d) {
+    d.headless().advance(d.headless().runtime().framePeriodMs());
+}
 
 RegisterCommand webLocation("web-location", [](Driver& d, const Args& a) {
     if (a.rest.empty()) throw DriverError("missing argument 1");

@@ -2,7 +2,6 @@
 // Helpers shared by the host functions: the userdata that stands for a host
 // thing in Lua, and the discipline that keeps Lua errors away from C++ objects.
 #include <lua.hpp>
-
 #include <string>
 
 #include "runtime/modules/ModuleCore.h"
@@ -26,7 +25,9 @@ inline ModuleCore& enter(lua_State* L) {
     c.pendingError.clear();
     return c;
 }
-inline void leave(ModuleCore& c) { c.hostCall = false; }
+inline void leave(ModuleCore& c) {
+    c.hostCall = false;
+}
 // Raises the pending error, if any (call after leave()).
 inline void raisePending(lua_State* L, ModuleCore& c) {
     if (!c.pendingError.empty()) luaL_error(L, "%s", c.pendingError.c_str());

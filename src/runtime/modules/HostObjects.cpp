@@ -39,7 +39,7 @@ using namespace hostapi;
 enum class Kind { Rect, Svg, Text, Group };
 
 // Everything a constructor table or set{} may hold, read raw (no metamethods run).
-struct Spec {
+struct Fields {
     std::optional<double> x, y, w, h, alpha, rotation, scale;
     std::optional<bool> visible, bold;
     std::optional<int> size;
@@ -62,7 +62,10 @@ std::optional<Color> parseColor(lua_State* L, int idx) {
     uint32_t v = 0;
     for (size_t i = 1; i < len; ++i) {
         char ch = s[i];
-        int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                         : -1;
         if (d < 0) return std::nullopt;
         v = v * 16 + uint32_t(d);
     }
@@ -73,13 +76,14 @@ std::optional<Color> parseColor(lua_State* L, int idx) {
 bool validName(const std::string& s) {
     if (s.empty() || s.size() > 40) return false;
     for (char ch : s)
-        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-'))
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+              ch == '-'))
             return false;
     return true;
 }
 
-// Reads the table at `t` into spec; a bad field leaves its message in pendingError.
-void readSpec(lua_State* L, int t, ModuleCore& c, Spec& spec) {
+// Reads the table at `t` into fields; a bad field leaves its message in pendingError.
+void readFields(lua_State* L, int t, ModuleCore& c, Fields& fields) {
     auto field = [&](const char* key) {
         lua_pushstring(L, key);
         return lua_rawget(L, t);
@@ -91,8 +95,10 @@ void readSpec(lua_State* L, int t, ModuleCore& c, Spec& spec) {
         int type = field(key);
         if (type == LUA_TNUMBER) {
             double v = lua_tonumber(L, -1);
-            if (std::isfinite(v)) out = v;
-            else bad(key, "a finite number");
+            if (std::isfinite(v))
+                out = v;
+            else
+                bad(key, "a finite number");
         } else if (type != LUA_TNIL) {
             bad(key, "a number");
         }
@@ -103,8 +109,10 @@ void readSpec(lua_State* L, int t, ModuleCore& c, Spec& spec) {
         if (type == LUA_TSTRING) {
             size_t len = 0;
             const char* s = lua_tolstring(L, -1, &len);
-            if (len <= maxLen) out = std::string(s, len);
-            else bad(key, "shorter");
+            if (len <= maxLen)
+                out = std::string(s, len);
+            else
+                bad(key, "shorter");
         } else if (type != LUA_TNIL) {
             bad(key, "a string");
         }
@@ -112,51 +120,62 @@ void readSpec(lua_State* L, int t, ModuleCore& c, Spec& spec) {
     };
     auto flag = [&](const char* key, std::optional<bool>& out) {
         int type = field(key);
-        if (type == LUA_TBOOLEAN) out = lua_toboolean(L, -1) != 0;
-        else if (type != LUA_TNIL) bad(key, "a boolean");
+        if (type == LUA_TBOOLEAN)
+            out = lua_toboolean(L, -1) != 0;
+        else if (type != LUA_TNIL)
+            bad(key, "a boolean");
         lua_pop(L, 1);
     };
-    number("x", spec.x);
-    number("y", spec.y);
-    number("w", spec.w);
-    number("h", spec.h);
-    number("alpha", spec.alpha);
-    number("rotation", spec.rotation);
-    number("scale", spec.scale);
-    flag("visible", spec.visible);
-    flag("bold", spec.bold);
+    number("x", fields.x);
+    number("y", fields.y);
+    number("w", fields.w);
+    number("h", fields.h);
+    number("alpha", fields.alpha);
+    number("rotation", fields.rotation);
+    number("scale", fields.scale);
+    flag("visible", fields.visible);
+    flag("bold", fields.bold);
     std::optional<double> size;
     number("size", size);
     if (size) {
-        if (*size >= 4 && *size <= 200) spec.size = int(std::lround(*size));
-        else bad("size", "between 4 and 200");
+        if (*size >= 4 && *size <= 200)
+            fields.size = int(std::lround(*size));
+        else
+            bad("size", "between 4 and 200");
     }
     if (field("color") != LUA_TNIL) {
-        spec.color = parseColor(L, -1);
-        if (!spec.color) bad("color", "\"#rrggbb\", \"#rrggbbaa\" or 0xRRGGBB");
+        fields.color = parseColor(L, -1);
+        if (!fields.color) bad("color", "\"#rrggbb\", \"#rrggbbaa\" or 0xRRGGBB");
     }
     lua_pop(L, 1);
-    text("svg", spec.svg, c.limits().maxSvgBytes);
-    text("text", spec.text, c.limits().maxTextBytes);
-    text("name", spec.name, 40);
-    if (spec.name && !validName(*spec.name)) bad("name", "letters, digits, '_' or '-'");
+    text("svg", fields.svg, c.limits().maxSvgBytes);
+    text("text", fields.text, c.limits().maxTextBytes);
+    text("name", fields.name, 40);
+    if (fields.name && !validName(*fields.name)) bad("name", "letters, digits, '_' or '-'");
     std::optional<std::string> align;
     text("align", align, 8);
     if (align) {
-        if (*align == "left") spec.align = TextAlign::Left;
-        else if (*align == "center") spec.align = TextAlign::Center;
-        else if (*align == "right") spec.align = TextAlign::Right;
-        else bad("align", "\"left\", \"center\" or \"right\"");
+        if (*align == "left")
+            fields.align = TextAlign::Left;
+        else if (*align == "center")
+            fields.align = TextAlign::Center;
+        else if (*align == "right")
+            fields.align = TextAlign::Right;
+        else
+            bad("align", "\"left\", \"center\" or \"right\"");
     }
     int ptype = field("parent");
     if (ptype != LUA_TNIL) {
         auto* r = static_cast<HostRef*>(luaL_testudata(L, -1, ObjectType));
-        if (r) spec.parent = r->id;
-        else bad("parent", "an object of this module");
+        if (r)
+            fields.parent = r->id;
+        else
+            bad("parent", "an object of this module");
     }
     lua_pop(L, 1);
-    for (auto* v : {&spec.w, &spec.h})
-        if (*v && (**v < 0 || **v > c.limits().maxSide)) bad(v == &spec.w ? "w" : "h", "between 0 and the largest side");
+    for (auto* v : {&fields.w, &fields.h})
+        if (*v && (**v < 0 || **v > c.limits().maxSide))
+            bad(v == &fields.w ? "w" : "h", "between 0 and the largest side");
 }
 
 Node* nodeOf(ModuleCore& c, int id) {
@@ -187,8 +206,8 @@ bool drawSvg(ModuleCore& c, ModuleCore::Object& obj, BitmapView& view) {
     return true;
 }
 
-// Applies spec to an object's node; false with pendingError set.
-bool apply(ModuleCore& c, ModuleCore::Object& obj, Node& n, const Spec& s) {
+// Applies fields to an object's node; false with pendingError set.
+bool apply(ModuleCore& c, ModuleCore::Object& obj, Node& n, const Fields& s) {
     if (s.x) n.setX(*s.x);
     if (s.y) n.setY(*s.y);
     if (s.alpha) n.setAlpha(*s.alpha);
@@ -222,8 +241,8 @@ int makeObject(lua_State* L, Kind kind) {
     ModuleCore& c = enter(L);
     int id = 0;
     try {
-        Spec s;
-        readSpec(L, 1, c, s);
+        Fields s;
+        readFields(L, 1, c, s);
         Node* parent = s.parent ? nodeOf(c, s.parent) : c.owner();
         if (c.pendingError.empty() && !parent) c.pendingError = "the parent object is gone";
         if (c.pendingError.empty() && int(c.objects.size()) >= c.limits().maxObjects)
@@ -237,8 +256,12 @@ int makeObject(lua_State* L, Kind kind) {
                     node->setFill(s.color.value_or(Color{255, 255, 255, 255}));
                     break;
                 }
-                case Kind::Group: node = std::make_unique<Node>(name); break;
-                case Kind::Svg: node = std::make_unique<BitmapView>(name); break;
+                case Kind::Group:
+                    node = std::make_unique<Node>(name);
+                    break;
+                case Kind::Svg:
+                    node = std::make_unique<BitmapView>(name);
+                    break;
                 case Kind::Text: {
                     auto t = std::make_unique<TextNode>(name);
                     t->setWrap(true);
@@ -251,10 +274,12 @@ int makeObject(lua_State* L, Kind kind) {
             }
             ModuleCore::Object obj;
             obj.node = node->ref();
-            Spec first = s;
+            Fields first = s;
             first.color = kind == Kind::Rect ? std::nullopt : s.color;  // already set
-            if (kind == Kind::Svg && !s.svg) c.pendingError = "an svg object needs its svg text";
-            else if (kind != Kind::Group && (!s.w || !s.h)) c.pendingError = "an object needs w and h";
+            if (kind == Kind::Svg && !s.svg)
+                c.pendingError = "an svg object needs its svg text";
+            else if (kind != Kind::Group && (!s.w || !s.h))
+                c.pendingError = "an object needs w and h";
             else if (apply(c, obj, *node, first)) {
                 id = c.nextObjectId++;
                 parent->addChild(std::move(node));
@@ -275,12 +300,22 @@ int makeObject(lua_State* L, Kind kind) {
     return 1;
 }
 
-int hostRect(lua_State* L) { return makeObject(L, Kind::Rect); }
-int hostSvg(lua_State* L) { return makeObject(L, Kind::Svg); }
-int hostText(lua_State* L) { return makeObject(L, Kind::Text); }
-int hostGroup(lua_State* L) { return makeObject(L, Kind::Group); }
+int hostRect(lua_State* L) {
+    return makeObject(L, Kind::Rect);
+}
+int hostSvg(lua_State* L) {
+    return makeObject(L, Kind::Svg);
+}
+int hostText(lua_State* L) {
+    return makeObject(L, Kind::Text);
+}
+int hostGroup(lua_State* L) {
+    return makeObject(L, Kind::Group);
+}
 
-int selfId(lua_State* L) { return static_cast<HostRef*>(luaL_checkudata(L, 1, ObjectType))->id; }
+int selfId(lua_State* L) {
+    return static_cast<HostRef*>(luaL_checkudata(L, 1, ObjectType))->id;
+}
 
 int objShowHide(lua_State* L, bool show) {
     int id = selfId(L);
@@ -288,21 +323,27 @@ int objShowHide(lua_State* L, bool show) {
     lua_settop(L, 1);
     return 1;
 }
-int objShow(lua_State* L) { return objShowHide(L, true); }
-int objHide(lua_State* L) { return objShowHide(L, false); }
+int objShow(lua_State* L) {
+    return objShowHide(L, true);
+}
+int objHide(lua_State* L) {
+    return objShowHide(L, false);
+}
 
 int objSet(lua_State* L) {
     int id = selfId(L);
     luaL_checktype(L, 2, LUA_TTABLE);
     ModuleCore& c = enter(L);
     try {
-        Spec s;
-        readSpec(L, 2, c, s);
+        Fields s;
+        readFields(L, 2, c, s);
         auto it = c.objects.find(id);
         Node* n = it == c.objects.end() ? nullptr : it->second.node.get();
         if (c.pendingError.empty() && n) {
-            if (s.parent) c.pendingError = "an object keeps its parent";
-            else apply(c, it->second, *n, s);
+            if (s.parent)
+                c.pendingError = "an object keeps its parent";
+            else
+                apply(c, it->second, *n, s);
         }
     } catch (const std::exception& e) {
         c.pendingError = std::string("cannot change the object: ") + e.what();
@@ -335,8 +376,10 @@ int objRemove(lua_State* L) {
                 }
             }
             for (int oid : gone) c.objects.erase(oid);
-            if (Stage* stage = n->stage()) stage->retire(*n);
-            else if (Node* p = n->parent()) p->removeChild(*n);
+            if (Stage* stage = n->stage())
+                stage->retire(*n);
+            else if (Node* p = n->parent())
+                p->removeChild(*n);
         }
     } catch (const std::exception&) {
     }
@@ -398,7 +441,7 @@ int objOnTap(lua_State* L) {
 }  // namespace
 
 void installHostObjects(lua_State* L) {
-    static const luaL_Reg methods[] = {{"show", objShow},   {"hide", objHide},   {"set", objSet},
+    static const luaL_Reg methods[] = {{"show", objShow},     {"hide", objHide},   {"set", objSet},
                                        {"remove", objRemove}, {"onTap", objOnTap}, {nullptr, nullptr}};
     defineType(L, ObjectType, methods);
     static const luaL_Reg makers[] = {

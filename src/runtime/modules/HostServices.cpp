@@ -55,8 +55,8 @@ int startTimer(lua_State* L, bool repeat) {
     int id = c.nextCallbackId++;
     enter(L);
     try {
-        auto timer = c.services().runtime->scheduler().createTimer(std::clamp(ms, kMinPeriodMs, kMaxPeriodMs),
-                                                                     repeat ? 0 : 1);
+        auto timer =
+            c.services().runtime->scheduler().createTimer(std::clamp(ms, kMinPeriodMs, kMaxPeriodMs), repeat ? 0 : 1);
         std::weak_ptr<ModuleCore> weak = c.weak_from_this();
         timer->addListener(EventType::Timer, "moduleTimer", [weak, id, repeat](Event&) {
             auto core = weak.lock();
@@ -82,8 +82,12 @@ int startTimer(lua_State* L, bool repeat) {
     return handleFor(L, id);
 }
 
-int hostAfter(lua_State* L) { return startTimer(L, false); }
-int hostEvery(lua_State* L) { return startTimer(L, true); }
+int hostAfter(lua_State* L) {
+    return startTimer(L, false);
+}
+int hostEvery(lua_State* L) {
+    return startTimer(L, true);
+}
 
 int handleStop(lua_State* L) {
     int id = static_cast<HostRef*>(luaL_checkudata(L, 1, HandleType))->id;
@@ -142,7 +146,9 @@ int hostStore(lua_State* L) {
     return 1;
 }
 
-int firstArg(lua_State* L) { return lua_type(L, 1) == LUA_TTABLE ? 2 : 1; }
+int firstArg(lua_State* L) {
+    return lua_type(L, 1) == LUA_TTABLE ? 2 : 1;
+}
 
 LocalStore* storeOf(lua_State* L, ModuleCore& c) {
     lua_Integer i = lua_tointeger(L, lua_upvalueindex(1));
@@ -160,8 +166,10 @@ int storeGet(lua_State* L) {
         LocalStore* s = storeOf(L, c);
         if (s) {
             auto v = s->get(std::string(key, kl));
-            if (v && v->isText()) lua_pushlstring(L, v->asText().data(), v->asText().size());
-            else if (v) lua_pushinteger(L, v->asNumber());
+            if (v && v->isText())
+                lua_pushlstring(L, v->asText().data(), v->asText().size());
+            else if (v)
+                lua_pushinteger(L, v->asNumber());
             pushed = v ? 1 : 0;
         } else {
             c.pendingError = "the store is closed";
@@ -197,9 +205,12 @@ int storeSet(lua_State* L) {
     ModuleCore& c = enter(L);
     try {
         LocalStore* s = storeOf(L, c);
-        if (!s) c.pendingError = "the store is closed";
-        else if (kl == 0 || kl > kMaxKeyBytes) c.pendingError = "a key is 1 to 64 bytes";
-        else if (isText && vl > c.limits().maxTextBytes) c.pendingError = "value too long for a store";
+        if (!s)
+            c.pendingError = "the store is closed";
+        else if (kl == 0 || kl > kMaxKeyBytes)
+            c.pendingError = "a key is 1 to 64 bytes";
+        else if (isText && vl > c.limits().maxTextBytes)
+            c.pendingError = "value too long for a store";
         else {
             std::string keyText(key, kl);
             bool added = !s->get(keyText).has_value();
@@ -222,8 +233,10 @@ int storeFlush(lua_State* L) {
     ModuleCore& c = enter(L);
     bool ok = false;
     try {
-        if (LocalStore* s = storeOf(L, c)) ok = s->flush();
-        else c.pendingError = "the store is closed";
+        if (LocalStore* s = storeOf(L, c))
+            ok = s->flush();
+        else
+            c.pendingError = "the store is closed";
     } catch (const std::exception&) {
     }
     leave(c);

@@ -1,9 +1,8 @@
 // The libraries a module gets: the base functions that cannot reach outside the
 // state or past the hook, and string, table, math, utf8 and coroutine with the
 // few functions removed or bounded whose work runs in C where the hook never looks.
-#include <lua.hpp>
-
 #include <cmath>
+#include <lua.hpp>
 
 #include "runtime/core/Random.h"
 #include "runtime/modules/ModuleCore.h"
@@ -95,13 +94,18 @@ int hostMathRandom(lua_State* L) {
     double v = ModuleCore::of(L)->services().random->next();
     lua_Integer low = 1, up = 0;
     switch (lua_gettop(L)) {
-        case 0: lua_pushnumber(L, v); return 1;
-        case 1: up = luaL_checkinteger(L, 1); break;
+        case 0:
+            lua_pushnumber(L, v);
+            return 1;
+        case 1:
+            up = luaL_checkinteger(L, 1);
+            break;
         case 2:
             low = luaL_checkinteger(L, 1);
             up = luaL_checkinteger(L, 2);
             break;
-        default: return luaL_error(L, "wrong number of arguments");
+        default:
+            return luaL_error(L, "wrong number of arguments");
     }
     luaL_argcheck(L, low <= up, lua_gettop(L), "interval is empty");
     double span = double(lua_Unsigned(up) - lua_Unsigned(low)) + 1.0;
@@ -127,7 +131,10 @@ int hostPrint(lua_State* L) {
     const char* s = lua_tolstring(L, -1, &len);
     ModuleCore& c = *ModuleCore::of(L);
     c.hostCall = true;
-    c.log(std::string_view(s, len));
+    try {
+        c.log(std::string_view(s, len));
+    } catch (const std::exception&) {
+    }
     c.hostCall = false;
     return 0;
 }

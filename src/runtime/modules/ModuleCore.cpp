@@ -1,8 +1,7 @@
 #include "runtime/modules/ModuleCore.h"
 
-#include <lua.hpp>
-
 #include <cstdlib>
+#include <lua.hpp>
 
 #include "runtime/core/Log.h"
 #include "runtime/scene/Stage.h"
@@ -38,7 +37,9 @@ ModuleCore::~ModuleCore() {
     closeState();
 }
 
-ModuleCore* ModuleCore::of(lua_State* L) { return *static_cast<ModuleCore**>(lua_getextraspace(L)); }
+ModuleCore* ModuleCore::of(lua_State* L) {
+    return *static_cast<ModuleCore**>(lua_getextraspace(L));
+}
 
 void* ModuleCore::allocate(void* ud, void* ptr, size_t osize, size_t nsize) {
     auto* c = static_cast<ModuleCore*>(ud);
@@ -85,8 +86,8 @@ void ModuleCore::countHook(lua_State* L, lua_Debug*) {
         if (c->m_budgetLeft <= 0) {
             c->spend("instruction budget");
         } else {
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c->m_callStart)
-                            .count();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c->m_callStart).count();
             if (ms > c->limits().millisecondsPerCallback) c->spend("time budget");
         }
     }
@@ -145,7 +146,9 @@ void ModuleCore::beginCall() {
     m_callStart = std::chrono::steady_clock::now();
 }
 
-void ModuleCore::runMain() { callRef(m_mainRef); }
+void ModuleCore::runMain() {
+    callRef(m_mainRef);
+}
 
 void ModuleCore::callRef(int ref, const std::function<int(lua_State*)>& pushArgs) {
     if (!running() || ref < 0) return;
@@ -169,10 +172,14 @@ void ModuleCore::callRef(int ref, const std::function<int(lua_State*)>& pushArgs
 void ModuleCore::endCall(int status, int base) {
     if (status != LUA_OK) {
         std::string why;
-        if (m_budgetSpent) why = std::string("ran past its ") + m_spentWhat;
-        else if (status == LUA_ERRMEM) why = "ran out of memory";
-        else if (lua_type(m_L, -1) == LUA_TSTRING) why = "error: " + clip(lua_tostring(m_L, -1), 300);
-        else why = std::string("error: (a ") + luaL_typename(m_L, -1) + " value)";
+        if (m_budgetSpent)
+            why = std::string("ran past its ") + m_spentWhat;
+        else if (status == LUA_ERRMEM)
+            why = "ran out of memory";
+        else if (lua_type(m_L, -1) == LUA_TSTRING)
+            why = "error: " + clip(lua_tostring(m_L, -1), 300);
+        else
+            why = std::string("error: (a ") + luaL_typename(m_L, -1) + " value)";
         lua_settop(m_L, base);
         stop(why, true);
     } else {
@@ -204,14 +211,18 @@ void ModuleCore::stop(const std::string& why, bool clearObjects) {
         while (!m_owner->children().empty()) {
             Node& child = *m_owner->children().back();
             // On the display a tap may still be running on the object: it dies at the sweep.
-            if (stage) stage->retire(child);
-            else m_owner->removeChild(child);
+            if (stage)
+                stage->retire(child);
+            else
+                m_owner->removeChild(child);
         }
     }
     objects.clear();
     stores.clear();
-    if (m_depth == 0) closeState();
-    else m_closePending = true;
+    if (m_depth == 0)
+        closeState();
+    else
+        m_closePending = true;
 }
 
 void ModuleCore::closeState() {

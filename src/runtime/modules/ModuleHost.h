@@ -17,7 +17,7 @@ class ModuleNode;
 
 // What one module may use. A callback that goes past a limit stops its module.
 struct ModuleLimits {
-    size_t memoryBytes = 16u << 20;              // the module's whole Lua heap
+    size_t memoryBytes = 16u << 20;  // the module's whole Lua heap
     long long instructionsPerCallback = 20'000'000;
     // A backstop for instructions whose cost grows with their operands (comparing
     // or measuring strings of megabytes): the wall time one callback may take.
@@ -29,12 +29,20 @@ struct ModuleLimits {
     long long maxPixels = 8ll << 20;  // all its rasterised pictures together
     int maxSide = 2048;               // of one object
     size_t maxSvgBytes = 256u << 10;
-    size_t maxTextBytes = 4096;       // a text object, a log line, a stored value
+    size_t maxTextBytes = 4096;        // a text object, a log line, a stored value
     size_t maxChunkBytes = 64u << 10;  // text given to load()
-    int maxStoreKeys = 64;            // keys a module may add to a store
+    int maxStoreKeys = 64;             // keys a module may add to a store
     int maxLogLines = 50;
 };
 
+// What a module sees, besides the safe parts of Lua's base, string, table, math,
+// utf8 and coroutine libraries (no pattern matching, no bytecode, no files):
+//   host.rect{x,y,w,h,color}  host.svg{x,y,w,h,svg=text}  host.text{x,y,w,h,text,size,color,bold,align}
+//   host.group{x,y}           -- each also takes name, parent, alpha, visible, rotation, scale
+//   obj:show() obj:hide() obj:set{...} obj:remove() obj:onTap(function(obj) end)
+//   host.onFrame(f) host.after(ms, f) host.every(ms, f) -> handle:stop()
+//   host.random([m [, n]])  host.log(text)  host.width  host.height
+//   host.store(name, path) -> s:get(key) (text, whole number or nil), s:set(key, value), s:flush()
 class ModuleHost {
 public:
     ModuleHost(Runtime& runtime, StoreManager& stores, Random& random, ModuleLimits limits = {});

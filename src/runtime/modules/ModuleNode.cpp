@@ -15,14 +15,24 @@ ModuleNode::~ModuleNode() {
     m_core->bind(nullptr);
 }
 
-void ModuleNode::start() { m_core->runMain(); }
+void ModuleNode::start() {
+    m_core->runMain();
+}
 
-void ModuleNode::stop(const std::string& why) { m_core->stop(why, !why.empty()); }
+void ModuleNode::stop(const std::string& why) {
+    m_core->stop(why, !why.empty());
+}
 
-bool ModuleNode::running() const { return m_core->running(); }
+bool ModuleNode::running() const {
+    return m_core->running();
+}
 
-std::string ModuleNode::stopReason() const { return m_core->running() ? std::string() : m_core->stopReason(); }
+std::string ModuleNode::stopReason() const {
+    return m_core->running() ? std::string() : m_core->stopReason();
+}
 
-const std::string& ModuleNode::moduleName() const { return m_core->name(); }
+const std::string& ModuleNode::moduleName() const {
+    return m_core->name();
+}
 
 }  // namespace rt

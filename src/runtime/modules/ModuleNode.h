@@ -17,8 +17,8 @@ public:
 
     // Runs the module's main chunk once; call it after the node is on the scene.
     void start();
-    // Ends every callback and timer and closes the Lua state; `why` non-empty
-    // writes one log line. A second stop does nothing.
+    // Ends every callback and timer and closes the Lua state. A `why` writes one
+    // log line and takes the module's objects off too. A second stop does nothing.
     void stop(const std::string& why = {});
     bool running() const;
     // Empty while running; why it stopped otherwise ("taken off" when stopped quietly).

@@ -14,6 +14,7 @@ struct NamedEntity {
 // Latin-2 letters that turn up in names and chat texts. Every name is at least
 // as long as its character in UTF-8, which keeps the output no longer than the
 // input.
+// clang-format off
 constexpr NamedEntity kNamed[] = {
     {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''},
     {"nbsp", 160}, {"iexcl", 161}, {"cent", 162}, {"pound", 163}, {"curren", 164}, {"yen", 165},
@@ -44,14 +45,21 @@ constexpr NamedEntity kNamed[] = {
     {"le", 0x2264}, {"ge", 0x2265}, {"spades", 0x2660}, {"clubs", 0x2663}, {"hearts", 0x2665},
     {"diams", 0x2666},
 };
+// clang-format on
 
 // Long enough for every name in the table and for "#x10FFFF" with leading zeros;
 // anything longer is not an entity and is kept as written.
 constexpr size_t kMaxEntityBody = 32;
 
-bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isAsciiAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -80,10 +88,14 @@ char32_t numericEntity(std::string_view body) {
     for (size_t i = from; i < body.size(); ++i) {
         char c = body[i];
         unsigned digit;
-        if (isAsciiDigit(c)) digit = static_cast<unsigned>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-        else return 0;
+        if (isAsciiDigit(c))
+            digit = static_cast<unsigned>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return 0;
         // Saturates: any longer number is past the last character anyway.
         value = value > 0x10FFFF ? value : value * (hex ? 16 : 10) + digit;
     }

@@ -7,7 +7,9 @@
 
 namespace rt {
 
-std::string addressWithoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+std::string addressWithoutQuery(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
 
 ImageLoader::ImageLoader(HttpClient& http, Limits limits) : m_http(http), m_limits(limits) {}
 

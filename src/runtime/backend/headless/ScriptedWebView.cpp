@@ -20,8 +20,10 @@ void ScriptedWebView::deliver() {
     for (size_t i = 0; i < count && !m_pending.empty() && !disposed(); ++i) {
         Pending p = std::move(m_pending.front());
         m_pending.pop_front();
-        if (p.close) reportClosed();
-        else reportLocation(p.url);
+        if (p.close)
+            reportClosed();
+        else
+            reportLocation(p.url);
     }
 }
 

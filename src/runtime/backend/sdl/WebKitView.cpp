@@ -24,9 +24,13 @@ constexpr size_t kMaxReadPerPoll = 256 * 1024;
 constexpr int kPumpsBeforeTerm = 90;
 constexpr int kPumpsBeforeKill = 300;
 
-std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
+std::string whole(double v) {
+    return std::to_string(static_cast<long long>(v));
+}
 
-bool isOneLine(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
+bool isOneLine(const std::string& s) {
+    return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
 
 }  // namespace
 
@@ -136,9 +140,12 @@ void WebKitView::poll() {
             m_partial.append(buf, static_cast<size_t>(n));
             continue;
         }
-        if (n == 0) ended = true;
-        else if (errno == EINTR) continue;
-        else if (errno != EAGAIN && errno != EWOULDBLOCK) ended = true;
+        if (n == 0)
+            ended = true;
+        else if (errno == EINTR)
+            continue;
+        else if (errno != EAGAIN && errno != EWOULDBLOCK)
+            ended = true;
         break;
     }
     size_t start = 0;
@@ -184,9 +191,9 @@ void WebKitViews::pump() {
     auto views = m_views;
     for (auto& v : views) v->poll();
     // A disposed view stays until its helper has ended, so no helper is left a zombie.
-    m_views.erase(std::remove_if(m_views.begin(), m_views.end(),
-                                 [](const auto& v) { return v->disposed() && v->reaped(); }),
-                  m_views.end());
+    m_views.erase(
+        std::remove_if(m_views.begin(), m_views.end(), [](const auto& v) { return v->disposed() && v->reaped(); }),
+        m_views.end());
 }
 
 }  // namespace rt::sdl

@@ -1,0 +1,111 @@
+// A visit of stage one whose module (1 MiB of Lua) comes from a loopback server:
+// every frame from the set-up until the module runs is timed, the download, the
+// digest check, the durable write and the load included; then the cost of the
+// host's per-frame signal watch when no signal waits.
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "BenchTiming.h"
+#include "runtime/backend/headless/HeadlessPlatform.h"
+#include "runtime/net/Sha256.h"
+#include "shell/MainController.h"
+#include "support/LoopbackServer.h"
+
+namespace {
+
+using hcbench::Clock;
+using hcbench::median;
+using hcbench::ms;
+
+// A module of about `bytes` bytes: a few objects and a large table of texts to parse.
+std::string bigModule(size_t bytes) {
+    std::string s = "host.rect{name='cat1', x=10, y=10, w=40, h=40, color='#f08a24'}\nlocal words = {\n";
+    for (int i = 0; s.size() < bytes - 16; ++i)
+        s += "  \"мур-мур " + std::to_string(i) + " котик прячется за диваном\",\n";
+    s += "}\n";
+    return s;
+}
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string module = bigModule(1u << 20);
+    testsupport::LoopbackServer server;
+    // Pieces with pauses, as a real link delivers them.
+    server.paced("/modules/cat stage 1.lua", module, 64 * 1024, std::chrono::milliseconds(2));
+
+    std::string tmpl = (std::filesystem::temp_directory_path() / "hc-bench-modules-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return 1;
+    std::filesystem::path base = tmpl;
+    auto settings = nlohmann::json::parse(slurp(std::filesystem::path(HC_ASSETS_DIR) / "settings.json"));
+    settings["contentServerUrl"] = server.url("/modules/");
+    settings["stageOneDigest"] = rt::toHex(rt::sha256(module));
+    std::ofstream(base / "settings.json") << settings.dump(1);
+
+    std::vector<double> longest, visits;
+    bool ok = true;
+    for (int r = 0; r < rounds; ++r) {
+        auto data = base / ("run" + std::to_string(r));
+        rt::HeadlessPlatform headless(HC_ASSETS_DIR, data);
+        hc::MainController game(headless.platform(), hc::AppSettings::load((base / "settings.json").string()));
+        game.start();
+        headless.advance(1600);
+        const double period = headless.runtime().framePeriodMs();
+        auto visit0 = Clock::now();
+        auto t0 = Clock::now();
+        game.showScreen(hc::ScreenId::StageOneHost);
+        double worst = ms(t0, Clock::now());
+        bool loaded = false;
+        for (int i = 0; i < 5000 && !loaded; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            t0 = Clock::now();
+            headless.advance(period);
+            worst = std::max(worst, ms(t0, Clock::now()));
+            loaded = headless.runtime().stage().overlayLayer().find("loader1/cat1") != nullptr;
+        }
+        visits.push_back(ms(visit0, Clock::now()));
+        longest.push_back(worst);
+        ok = ok && loaded && rt::toWholeNumber(game.m7o77->get("stage")) == 1;
+    }
+    std::printf(
+        "1 MiB stage module: %s  visit to running median %.1f ms  longest frame median %.2f ms  worst %.2f ms\n",
+        ok ? "ok  " : "FAIL", median(visits), median(longest), *std::max_element(longest.begin(), longest.end()));
+
+    // The watch alone: the stage's own per-frame listeners are the watch.
+    rt::HeadlessPlatform headless(HC_ASSETS_DIR, base / "watch");
+    hc::MainController game(headless.platform(), hc::AppSettings::load((base / "settings.json").string()));
+    game.start();
+    headless.advance(1600);
+    game.m7o77->set("stage", rt::StoreValue::text("0"));
+    game.showScreen(hc::ScreenId::StageOneHost);
+    rt::Stage& stage = headless.runtime().stage();
+    std::vector<double> perFrame;
+    const int n = 20000;
+    for (int batch = 0; batch < 15; ++batch) {
+        auto a = Clock::now();
+        for (int i = 0; i < n; ++i) {
+            rt::Event e(rt::EventType::EnterFrame);
+            stage.dispatch(e);
+        }
+        perFrame.push_back(ms(a, Clock::now()) * 1000.0 / n);
+    }
+    std::printf("signal watch, no signal waiting: median %.3f us a frame\n", median(perFrame));
+    std::filesystem::remove_all(base);
+    return ok ? 0 : 1;
+}
