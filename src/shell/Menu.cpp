@@ -7,6 +7,7 @@
 #include "shell/StageHosts.h"
 #include "shell/Wiring.h"
 #include "social/Social.h"
+#include "social/WebSignIn.h"
 
 namespace hc {
 
@@ -107,6 +108,7 @@ void Menu::setupMenu() {
     m_mc.fl_TimerInstancennn->addListener(rt::EventType::Timer, "fl_TimerHandlernnn",
                                           [this](rt::Event&) { fl_TimerHandlernnn(); });
     m_mc.fl_TimerInstancennn->start();
+    m_mc.setBackHandler([this] { m_mc.social().webSignIn().backKey(); });
     // 26
     if (readEquals(store, SharedKey::vibra, "0")) {
         v.vbr->hide();

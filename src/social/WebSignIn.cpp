@@ -193,6 +193,12 @@ void WebSignIn::errorHandler() {
     // Quiet by design: no message, no retry.
 }
 
+bool WebSignIn::backKey() {
+    if (!webView) return false;
+    webViewClosed();
+    return true;
+}
+
 void WebSignIn::webViewClosed() {
     // The player gave up: nothing to verify, nothing stored, and the sign-in
     // buttons come back so that another try is possible.

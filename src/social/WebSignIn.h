@@ -34,6 +34,9 @@ public:
     void getAccountInfo();
     void registerComplete();
     void errorHandler();
+    // The device's back key on the menu: an open sign-in view closes as when
+    // the player closes it. False when no view was open.
+    bool backKey();
 
     // The sign-in under way; each sign-in overwrites them.
     std::shared_ptr<rt::WebView> webView;

@@ -202,18 +202,21 @@ TEST_F(SignInTest, HandlerAddressesAcceptedOnTheRedirectOriginOnly) {
 }
 
 TEST_F(SignInTest, APlayerWhoClosesTheViewCanTryAgain) {
-    auto r = run(std::string(Start) +
-                 "tap kfc\nnet-wait 5000\ncalls\nweb-close\ncalls\nget kfc visible\nget kvk visible\n"
-                 "store /localhost fac\nstore /localhost name\n"
-                 "tap kfc\nnet-wait 5000\ncalls\n");
-    ASSERT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.has("web dispose"));
-    EXPECT_EQ(countStarting(r, "http POST " + server.url("/verifyAssertion")), 0);
-    EXPECT_TRUE(r.has("kfc visible true"));
-    EXPECT_TRUE(r.has("kvk visible true"));
-    EXPECT_TRUE(r.has("text \"0\""));
-    EXPECT_TRUE(r.has("missing"));
-    EXPECT_EQ(countStarting(r, "web create"), 2);
+    // Closing the window and the back key are the two ways out of the view.
+    for (const char* wayOut : {"web-close", "back"}) {
+        auto r = run(std::string(Start) + "tap kfc\nnet-wait 5000\ncalls\n" + wayOut +
+                     "\nadvance 100\ncalls\nget kfc visible\nget kvk visible\n"
+                     "store /localhost fac\nstore /localhost name\n"
+                     "tap kfc\nnet-wait 5000\ncalls\n");
+        ASSERT_EQ(r.exitCode, 0) << wayOut;
+        EXPECT_TRUE(r.has("web dispose")) << wayOut;
+        EXPECT_EQ(countStarting(r, "http POST " + server.url("/verifyAssertion")), 0) << wayOut;
+        EXPECT_TRUE(r.has("kfc visible true")) << wayOut;
+        EXPECT_TRUE(r.has("kvk visible true")) << wayOut;
+        EXPECT_TRUE(r.has("text \"0\"")) << wayOut;
+        EXPECT_TRUE(r.has("missing")) << wayOut;
+        EXPECT_EQ(countStarting(r, "web create"), 2) << wayOut;
+    }
 }
 
 TEST_F(SignInTest, ASecondTapWhileTheRequestIsOutSendsNothingMore) {

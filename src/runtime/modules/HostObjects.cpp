@@ -274,13 +274,11 @@ int makeObject(lua_State* L, Kind kind) {
             }
             ModuleCore::Object obj;
             obj.node = node->ref();
-            Fields first = s;
-            first.color = kind == Kind::Rect ? std::nullopt : s.color;  // already set
             if (kind == Kind::Svg && !s.svg)
                 c.pendingError = "an svg object needs its svg text";
             else if (kind != Kind::Group && (!s.w || !s.h))
                 c.pendingError = "an object needs w and h";
-            else if (apply(c, obj, *node, first)) {
+            else if (apply(c, obj, *node, s)) {
                 id = c.nextObjectId++;
                 parent->addChild(std::move(node));
                 c.objects.emplace(id, std::move(obj));
