@@ -15,19 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 const fs::path kChatFile = fs::path(HC_SOURCE_DIR) / "assets" / "modules" / "chat.lua";
 
 class ChatModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto settings = nlohmann::json::parse(slurp(fs::path(HC_SOURCE_DIR) / "assets" / "settings.json"));
+        auto settings = nlohmann::json::parse(hctest::readWholeFile(fs::path(HC_SOURCE_DIR) / "assets" / "settings.json"));
         settings["contentServerUrl"] = server.url("/modules/");
         std::ofstream(dir.path() / "settings.json") << settings.dump(1);
     }
@@ -36,7 +30,7 @@ protected:
     }
     std::optional<std::string> stored() const {
         auto p = dir.path() / "pirolo" / "chat.lua";
-        return fs::exists(p) ? std::optional<std::string>(slurp(p)) : std::nullopt;
+        return fs::exists(p) ? std::optional<std::string>(hctest::readWholeFile(p)) : std::nullopt;
     }
     int gets() const {
         int n = 0;
@@ -51,7 +45,7 @@ protected:
 }  // namespace
 
 TEST_F(ChatModuleTest, TheFirstTapDownloadsStoresMarksAndShowsIt) {
-    const std::string bytes = slurp(kChatFile);
+    const std::string bytes = hctest::readWholeFile(kChatFile);
     server.body("/modules/chat.lua", bytes);
     auto r =
         run("start\nadvance 1600\ntap gr\nnet-wait 3000\nstore /localhost chatv\nget chat1/panel visible\n"
@@ -64,7 +58,7 @@ TEST_F(ChatModuleTest, TheFirstTapDownloadsStoresMarksAndShowsIt) {
 
 TEST_F(ChatModuleTest, EachTapWithAStoredCopyAddsOneMoreOverTheLaterScreens) {
     fs::create_directories(dir.path() / "pirolo");
-    std::ofstream(dir.path() / "pirolo" / "chat.lua", std::ios::binary) << slurp(kChatFile);
+    std::ofstream(dir.path() / "pirolo" / "chat.lua", std::ios::binary) << hctest::readWholeFile(kChatFile);
     auto r =
         run("store-set /localhost chatv text 1\nstart\nadvance 1600\ntap gr\ntap gr\ntap gr\nadvance 100\n"
             "tap faq\nadvance 100\nscreen\nget chat1/panel visible\nget chat2/panel visible\n"
@@ -76,7 +70,7 @@ TEST_F(ChatModuleTest, EachTapWithAStoredCopyAddsOneMoreOverTheLaterScreens) {
 }
 
 TEST_F(ChatModuleTest, ATapWhileTheDownloadRunsStartsNothingMore) {
-    const std::string bytes = slurp(kChatFile);
+    const std::string bytes = hctest::readWholeFile(kChatFile);
     server.paced("/modules/chat.lua", bytes, 2048, std::chrono::milliseconds(20));
     auto r =
         run("start\nadvance 1600\ntap gr\nadvance 34\ntap gr\ntap gr\nnet-wait 5000\n"

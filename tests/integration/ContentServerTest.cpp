@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "DriverRun.h"
 #include "runtime/net/HttpClient.h"
 
 extern char** environ;
@@ -22,12 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ContentServerTest : public ::testing::Test {
 protected:
@@ -52,7 +47,7 @@ protected:
 
         for (int i = 0; i < 1000 && m_port == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::istringstream(slurp(m_dir / "port")) >> m_port;
+            std::istringstream(hctest::readWholeFile(m_dir / "port")) >> m_port;
         }
         ASSERT_GT(m_port, 0) << "the server wrote no port";
     }
@@ -113,7 +108,7 @@ TEST_F(ContentServerTest, ServesNamesWithBlanksAndRefusesEscapes) {
     EXPECT_EQ(missing->status, 404);
 
     EXPECT_EQ(terminate(), 0);
-    std::string log = slurp(m_dir / "server.log");
+    std::string log = hctest::readWholeFile(m_dir / "server.log");
     EXPECT_NE(log.find("GET /cat stage 1.lua 200"), std::string::npos) << log;
     EXPECT_NE(log.find("GET /../secret.txt 403"), std::string::npos) << log;
 }

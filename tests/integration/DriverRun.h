@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+inline std::string readWholeFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 inline DriverResult runDriver(const std::string& script, const std::filesystem::path& dataDir,
                               const std::string& extraArgs = "") {

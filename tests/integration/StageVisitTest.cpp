@@ -15,15 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string shipped(const std::string& baseName) {
-    return slurp(fs::path(HC_SOURCE_DIR) / "assets" / "modules" / (baseName + ".lua"));
+    return hctest::readWholeFile(fs::path(HC_SOURCE_DIR) / "assets" / "modules" / (baseName + ".lua"));
 }
 
 // A data folder, a loopback server and settings whose contentServerUrl points at it.
@@ -34,7 +28,7 @@ struct World {
 
     explicit World(std::optional<std::string> contentUrl = std::nullopt) {
         folder = contentUrl.value_or(server.url("/modules/"));
-        auto settings = nlohmann::json::parse(slurp(fs::path(HC_SOURCE_DIR) / "assets" / "settings.json"));
+        auto settings = nlohmann::json::parse(hctest::readWholeFile(fs::path(HC_SOURCE_DIR) / "assets" / "settings.json"));
         settings["contentServerUrl"] = folder;
         std::ofstream(dir.path() / "settings.json") << settings.dump(1);
     }
@@ -45,7 +39,7 @@ struct World {
     std::optional<std::string> stored(const std::string& fileName) const {
         auto p = dir.path() / "pirolo" / fileName;
         if (!fs::exists(p)) return std::nullopt;
-        return slurp(p);
+        return hctest::readWholeFile(p);
     }
     hctest::DriverResult run(const std::string& script) {
         return hctest::runDriver(script, dir.path(), "--settings '" + (dir.path() / "settings.json").string() + "'");

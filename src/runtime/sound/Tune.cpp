@@ -218,3 +218,17 @@ std::filesystem::path tuneFile(const std::filesystem::path& assetsDir, std::stri
 }
 
 }  // namespace rt
+
+namespace rt {
+
+std::filesystem::path playableTuneFile(const std::filesystem::path& assetsDir, const std::string& name) {
+    std::filesystem::path file = tuneFile(assetsDir, name);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+        logLine("sound: no tune for '" + name + "' in " + (assetsDir / "sounds").string());
+        return {};
+    }
+    return file;
+}
+
+}  // namespace rt

@@ -82,5 +82,8 @@ std::optional<Tune> loadTune(const std::filesystem::path& file);
 // <assets>/sounds/<name>.json, or an empty path when `name` is not a plain
 // file name (letters, digits, '_', '-'), so no name reaches outside the folder.
 std::filesystem::path tuneFile(const std::filesystem::path& assetsDir, std::string_view name);
+// The tune file a backend may play for `name`, or empty after one log line
+// when there is none (an unknown or unsafe name).
+std::filesystem::path playableTuneFile(const std::filesystem::path& assetsDir, const std::string& name);
 
 }  // namespace rt

@@ -25,12 +25,7 @@ RecordingAudio::RecordingAudio(CallLog& log, std::filesystem::path assetsDir)
     : m_log(log), m_assetsDir(std::move(assetsDir)) {}
 
 int RecordingAudio::play(const std::string& name, double startMs, int loops) {
-    std::filesystem::path file = tuneFile(m_assetsDir, name);
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-        logLine("sound: no tune for '" + name + "' in " + (m_assetsDir / "sounds").string());
-        return 0;
-    }
+    if (playableTuneFile(m_assetsDir, name).empty()) return 0;
     if (!std::isfinite(startMs) || startMs < 0) startMs = 0;
     int id = m_nextId++;
     m_playing[id] = name;

@@ -81,12 +81,7 @@ Mix_Chunk* SdlAudio::chunkFor(const std::string& name, double startMs) {
 }
 
 int SdlAudio::play(const std::string& name, double startMs, int loops) {
-    std::filesystem::path file = tuneFile(m_assetsDir, name);
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-        logLine("sound: no tune for '" + name + "' in " + (m_assetsDir / "sounds").string());
-        return 0;
-    }
+    if (playableTuneFile(m_assetsDir, name).empty()) return 0;
     if (!std::isfinite(startMs) || startMs < 0) startMs = 0;
     // Without a device the game still gets its channels and never notices.
     if (!m_open) return m_nextId++;
