@@ -99,6 +99,11 @@ public:
     double pivotY() const { return m_pivotY; }
     void setPivot(double px, double py) { m_pivotX = px; m_pivotY = py; }
 
+    // Drawn once into a picture of its own and reused while nothing in it
+    // changes: for groups of still content under a transform (the wheel's disc).
+    bool cacheAsBitmap() const { return m_cacheAsBitmap; }
+    void setCacheAsBitmap(bool on) { m_cacheAsBitmap = on; }
+
     bool mouseEnabled() const { return m_mouseEnabled; }
     void setMouseEnabled(bool v) { m_mouseEnabled = v; }
 
@@ -152,6 +157,7 @@ private:
     double m_x = 0, m_y = 0, m_scaleX = 1, m_scaleY = 1, m_rotation = 0, m_alpha = 1;
     bool m_visible = true;
     bool m_mouseEnabled = true;
+    bool m_cacheAsBitmap = false;
     double m_baseW = 0, m_baseH = 0, m_pivotX = 0, m_pivotY = 0;
 
     std::vector<std::string> m_art;

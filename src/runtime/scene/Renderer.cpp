@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "runtime/gfx/ImageIO.h"
 #include "runtime/gfx/Raster.h"
@@ -42,6 +44,11 @@ void Renderer::draw(Node& node, Bitmap& target, const Matrix& base, double alpha
     double a = alpha * std::min(1.0, std::max(0.0, node.alpha()));
     if (a <= 0.0) return;
     const Matrix m = base * node.localMatrix();
+    if (node.cacheAsBitmap()) drawCached(node, target, m, a);
+    else drawContent(node, target, m, a);
+}
+
+void Renderer::drawContent(Node& node, Bitmap& target, const Matrix& m, double a) {
     const double x0 = -node.pivotX(), y0 = -node.pivotY();
     const double w = node.baseWidth(), h = node.baseHeight();
 
@@ -77,6 +84,70 @@ void Renderer::draw(Node& node, Bitmap& target, const Matrix& base, double alpha
             break;
     }
     for (size_t i = 0; i < node.children().size(); ++i) draw(*node.children()[i], target, m, a);
+}
+
+namespace {
+
+// Everything that decides how a cached group looks; any change means drawing it again.
+void addSignature(const Node& n, std::vector<double>& sig) {
+    const bool shown = n.shownOnFrame();
+    sig.push_back(shown ? 1 : 0);
+    if (!shown) return;
+    for (double v : {n.x(), n.y(), n.scaleX(), n.scaleY(), n.rotation(), n.alpha(), n.baseWidth(), n.baseHeight(),
+                     n.pivotX(), n.pivotY(), double(n.currentFrame()), double(n.children().size())})
+        sig.push_back(v);
+    const std::string* art = n.artForFrame();
+    sig.push_back(static_cast<double>(reinterpret_cast<uintptr_t>(art)));
+    if (n.hasFill()) {
+        Color f = n.fill();
+        sig.push_back(f.r << 24 | f.g << 16 | f.b << 8 | f.a);
+    }
+    if (n.kind() == NodeKind::Text || n.kind() == NodeKind::TextArea) {
+        const auto& t = static_cast<const TextNode&>(n);
+        sig.push_back(static_cast<double>(std::hash<std::string>{}(t.text())));
+        sig.push_back(t.background() ? 1 : 0);
+    }
+    if (n.kind() == NodeKind::Image)
+        sig.push_back(static_cast<double>(reinterpret_cast<uintptr_t>(static_cast<const ImageView&>(n).picture().get())));
+    if (n.kind() == NodeKind::Bitmap) sig.push_back(std::nan(""));  // a bitmap view may change unseen: never equal
+    for (const auto& c : n.children()) addSignature(*c, sig);
+}
+
+}  // namespace
+
+void Renderer::drawCached(Node& node, Bitmap& target, const Matrix& m, double a) {
+    std::vector<double> sig{m.a, m.b, m.c, m.d, m.tx, m.ty, a, double(target.width()), double(target.height())};
+    addSignature(node, sig);
+    for (auto it = m_cached.begin(); it != m_cached.end();) it = it->second.node ? std::next(it) : m_cached.erase(it);
+    Cached& cache = m_cached[&node];
+    if (!cache.node || cache.signature != sig) {
+        Bitmap full(target.width(), target.height());
+        drawContent(node, full, m, a);
+        // Keep only the part that was drawn, so reusing it costs that area alone.
+        int x0 = full.width(), y0 = full.height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < full.height(); ++y) {
+            const uint8_t* row = full.data() + size_t(y) * full.width() * 4;
+            for (int x = 0; x < full.width(); ++x)
+                if (row[x * 4 + 3]) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        }
+        cache.node = node.ref();
+        cache.signature = std::move(sig);
+        cache.picture = Bitmap();
+        if (x1 >= x0) {
+            cache.picture = Bitmap(x1 - x0 + 1, y1 - y0 + 1);
+            for (int y = y0; y <= y1; ++y)
+                std::copy_n(full.data() + (size_t(y) * full.width() + x0) * 4, size_t(x1 - x0 + 1) * 4,
+                            cache.picture.data() + size_t(y - y0) * cache.picture.width() * 4);
+            cache.x = x0;
+            cache.y = y0;
+        }
+    }
+    if (cache.picture.width() > 0) drawBitmap(target, cache.picture, Matrix::translate(cache.x, cache.y), 1.0);
 }
 
 void Renderer::drawAsShown(Node& node, Bitmap& target) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "runtime/gfx/Bitmap.h"
 #include "runtime/gfx/Matrix.h"
@@ -24,7 +25,17 @@ public:
     void preload(Node& node);
 
 private:
+    struct Cached {
+        NodeRef node;  // entries of objects that died are dropped
+        std::vector<double> signature;
+        Bitmap picture;
+        int x = 0, y = 0;
+    };
     std::shared_ptr<Bitmap> art(const std::string& path, int w, int h);
+    void drawContent(Node& node, Bitmap& target, const Matrix& m, double a);
+    void drawCached(Node& node, Bitmap& target, const Matrix& m, double a);
+
+    std::map<const Node*, Cached> m_cached;
 
     std::filesystem::path m_artDir;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<Bitmap>> m_art;

@@ -105,6 +105,7 @@ std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& t
     node->setAlpha(num(d, "alpha", 1));
     node->setVisible(d.value("visible", true));
     node->setMouseEnabled(d.value("hit", true));
+    node->setCacheAsBitmap(d.value("cache", false));
     if (d.contains("pivot")) {
         const json& p = d["pivot"];
         if (!p.is_array() || p.size() != 2) throw SceneError(here + ": pivot must be [x, y]");
