@@ -158,17 +158,23 @@ void SdlWindow::run(const std::function<void()>& backKey) {
             writeWindowShot(m_options.screenshotFile);
             break;
         }
-        handleEvents(backKey);
         double now = nowMs();
+        // A fault in one handler is logged and the game goes on with the next event.
+        try {
+            handleEvents(backKey);
+            now = nowMs();
+            if (now >= next) m_runtime.frame(now);
+            else m_runtime.timersOnly(now);
+        } catch (const std::exception& e) {
+            logLine(std::string("game: a handler failed: ") + e.what());
+        }
         if (now >= next) {
-            m_runtime.frame(now);
             present();
             // Keep the beat without piling up frames after a stall.
             next += period;
             if (next < now) next = now + period;
         } else {
             // Timers may fall between frames; the wait never exceeds one frame.
-            m_runtime.timersOnly(now);
             SDL_Delay(static_cast<Uint32>(std::min(next - now, 5.0)));
         }
     }
