@@ -128,20 +128,27 @@ int main(int argc, char** argv) {
         }
     }
     if (settings.empty()) settings = (assets / "settings.json").string();
+    // Without --data the run gets a folder of its own, gone when it ends.
+    std::filesystem::path madeData;
     if (data.empty()) {
-        char tmpl[] = "/tmp/hidden-cats-driver-XXXXXX";
-        const char* made = mkdtemp(tmpl);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "hidden-cats-driver-XXXXXX").string();
+        const char* made = mkdtemp(tmpl.data());
         if (!made) {
             std::cerr << "cannot make a data folder\n";
             return 2;
         }
-        data = made;
+        data = madeData = made;
     }
+    int rc = 2;
     try {
         hcdriver::Driver driver(assets, data, settings);
-        return driver.run(std::cin);
+        rc = driver.run(std::cin);
     } catch (const std::exception& e) {
         std::cerr << "hidden-cats-driver: " << e.what() << '\n';
-        return 2;
     }
+    if (!madeData.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(madeData, ec);
+    }
+    return rc;
 }
