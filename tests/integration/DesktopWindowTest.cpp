@@ -36,7 +36,11 @@ TEST(DesktopWindow, ShowsTheMenuUnderAVirtualDisplay) {
                      const_cast<char*>("0"),    const_cast<char*>("1280x720x24"), const_cast<char*>("-nolisten"),
                      const_cast<char*>("tcp"),  nullptr};
     ASSERT_EQ(posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, xargs, environ), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The display is up once its socket exists; a loaded machine may take a while.
+    const auto socket = std::filesystem::path("/tmp/.X11-unix") / ("X" + display.substr(1));
+    for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     auto shot = dir.path() / "window.png";
     std::string cmd = "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy '" + HC_DESKTOP_PATH + "' --data '" +
