@@ -120,7 +120,7 @@ int runGame(const std::filesystem::path& assets, const std::filesystem::path& da
 
     try {
         hc::MainController game(platform, settings);
-        game.checkScenes();
+        game.checkScenes(true);
         game.start();
         window.run([&] { game.backKey(); });
     } catch (const std::exception& e) {

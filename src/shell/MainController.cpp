@@ -24,7 +24,7 @@ MainController::MainController(rt::Platform platform, AppSettings settings)
     m_clicker = std::make_unique<Clicker>(*this);
     m_wheel = std::make_unique<Wheel>(*this);
     m_social = std::make_unique<Social>(*this);
-    registerDecorativeClips(runtime().scenes(), runtime());
+    registerDecorativeClips(runtime().scenes());
 }
 
 MainController::~MainController() = default;
@@ -58,10 +58,11 @@ std::shared_ptr<rt::Timer> MainController::createTimer(double delayMs, int repea
     return runtime().scheduler().createTimer(delayMs, repeatCount);
 }
 
-void MainController::checkScenes() {
+void MainController::checkScenes(bool preloadArt) {
     for (int i = 1; i <= ScreenCount; ++i) {
         auto id = static_cast<ScreenId>(i);
         auto root = runtime().scenes().instantiate(sceneNameOf(id));
+        if (preloadArt) runtime().renderer().preload(*root);
         switch (id) {
             case ScreenId::Menu: m_menu->checkScene(*root); break;
             case ScreenId::Clicker: m_clicker->checkScene(*root); break;

@@ -46,8 +46,10 @@ public:
     void setBackHandler(std::function<void()> handler) { m_back = std::move(handler); }
 
     // Builds every screen once and binds each part's objects, so a name that
-    // the code asks for and a scene lacks stops the start with its path.
-    void checkScenes();
+    // the code asks for and a scene lacks stops the start with its path. With
+    // preloadArt, every picture is drawn then too, so no screen's first frame
+    // waits for its art (the desktop; headless runs draw only on request).
+    void checkScenes(bool preloadArt = false);
 
     rt::Platform& platform() { return m_platform; }
     const AppSettings& settings() const { return m_settings; }

@@ -157,9 +157,8 @@ void Renderer::drawAsShown(Node& node, Bitmap& target) {
 }
 
 void Renderer::preload(Node& node) {
-    if (const std::string* path = node.artForFrame(); path && node.baseWidth() > 0 && node.baseHeight() > 0) {
+    if (node.baseWidth() > 0 && node.baseHeight() > 0)
         for (const auto& p : node.art()) art(p, px(node.baseWidth()), px(node.baseHeight()));
-    }
     for (const auto& c : node.children()) preload(*c);
 }
 
