@@ -1,6 +1,6 @@
 #include "shell/DecorativeClips.h"
 
-#include "runtime/Runtime.h"
+#include "runtime/scene/SceneLibrary.h"
 
 namespace hc {
 
@@ -37,7 +37,7 @@ void setupRotor(rt::Node& clip) {
 
 }  // namespace
 
-void registerDecorativeClips(rt::SceneLibrary& scenes, rt::Runtime&) {
+void registerDecorativeClips(rt::SceneLibrary& scenes) {
     scenes.registerClass("Blk_mc", setupBlk);
     scenes.registerClass("StaggerClip", setupStagger);
     scenes.registerClass("RotorClip", setupRotor);

@@ -3,11 +3,10 @@
 // StaggerClip and RotorClip.
 namespace rt {
 class SceneLibrary;
-class Runtime;
 }  // namespace rt
 
 namespace hc {
 
-void registerDecorativeClips(rt::SceneLibrary& scenes, rt::Runtime& runtime);
+void registerDecorativeClips(rt::SceneLibrary& scenes);
 
 }  // namespace hc

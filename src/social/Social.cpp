@@ -3,7 +3,6 @@
 #include "shell/MainController.h"
 #include "shell/Menu.h"
 #include "social/Friends.h"
-#include "social/StoredText.h"
 #include "social/VkPanel.h"
 #include "social/VkProfile.h"
 #include "social/WebSignIn.h"
@@ -38,9 +37,9 @@ void Social::restoreWebProfile() {
     v->sou->show();
     v->kfc->hide();
     v->kvk->hide();
-    v->bb->setText(storedText(store, SharedKey::name));
-    v->bb1->setText(storedText(store, SharedKey::score));
-    v->user_photoz->setSource(storedText(store, SharedKey::ph));
+    v->bb->setText(rt::toText(store.get(SharedKey::name)));
+    v->bb1->setText(rt::toText(store.get(SharedKey::score)));
+    v->user_photoz->setSource(rt::toText(store.get(SharedKey::ph)));
 }
 
 void Social::setupMenuSocial() {

@@ -12,7 +12,6 @@
 #include "social/ShownMenu.h"
 #include "social/SignInAddress.h"
 #include "social/SocialTexts.h"
-#include "social/StoredText.h"
 
 namespace hc {
 namespace {
@@ -180,9 +179,9 @@ void WebSignIn::registerComplete() {
     // 3-4: only while the menu is shown; the next entry restores it otherwise.
     MenuView* v = shownMenu(m_mc);
     if (!v) return;
-    v->bb->setText(storedText(store, SharedKey::name));
-    v->bb1->setText(storedText(store, SharedKey::score));
-    v->user_photoz->setSource(storedText(store, SharedKey::ph));
+    v->bb->setText(rt::toText(store.get(SharedKey::name)));
+    v->bb1->setText(rt::toText(store.get(SharedKey::score)));
+    v->user_photoz->setSource(rt::toText(store.get(SharedKey::ph)));
     v->bb->show();
     v->bb1->show();
     v->bb3->show();
