@@ -17,7 +17,6 @@ class HttpClient;
 class FileStore;
 class ExtensionHub;
 class WebViewFactory;
-class ModuleHost;
 
 struct Platform {
     Runtime* runtime = nullptr;
@@ -31,7 +30,6 @@ struct Platform {
     FileStore* files = nullptr;
     ExtensionHub* extensions = nullptr;
     WebViewFactory* webViews = nullptr;
-    ModuleHost* modules = nullptr;
     std::filesystem::path assetsDir;
 };
 

@@ -40,8 +40,8 @@ private:
     void keepChat(rt::ModuleNode& chat);
 
     MainController& m_mc;
-    std::unique_ptr<rt::ModuleHost> m_ownModules;  // when the platform brings none
-    rt::ModuleHost* m_modules = nullptr;
+    // The module loader: built from the platform's runtime, stores and random source.
+    std::unique_ptr<rt::ModuleHost> m_modules;
     std::vector<std::unique_ptr<ModuleDownload>> m_downloads;  // chat, stage one, stage two
     std::vector<std::unique_ptr<StageHost>> m_hosts;           // stage one, stage two
     std::vector<rt::NodeRef> m_chats;
