@@ -46,3 +46,85 @@ TEST(EventDispatcher, ListenerAddedDuringDispatchWaitsForNextEvent) {
     d.dispatch(e2);
     EXPECT_EQ(late, 1);
 }
+
+// ---- connections: a listener as an object that ends it ----
+
+TEST(EventDispatcherConnection, EndsItsListenerWhenDestroyedOrDisconnected) {
+    EventDispatcher d;
+    int calls = 0;
+    {
+        rt::Connection c = d.listen("x", "h", [&](Event&) { ++calls; });
+        EXPECT_TRUE(c.connected());
+        Event e("x");
+        d.dispatch(e);
+    }
+    EXPECT_FALSE(d.hasListener("x", "h"));
+    rt::Connection c = d.listen("x", "h", [&](Event&) { ++calls; });
+    c.disconnect();
+    c.disconnect();
+    EXPECT_FALSE(c.connected());
+    Event e("x");
+    d.dispatch(e);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(EventDispatcherConnection, ATakenNameGivesAnEmptyConnectionAndKeepsTheFirstListener) {
+    EventDispatcher d;
+    std::vector<std::string> ran;
+    rt::Connection first = d.listen("x", "h", [&](Event&) { ran.push_back("first"); });
+    {
+        rt::Connection second = d.listen("x", "h", [&](Event&) { ran.push_back("second"); });
+        EXPECT_FALSE(second);
+    }
+    Event e("x");
+    d.dispatch(e);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+}
+
+TEST(EventDispatcherConnection, AnOldConnectionNeverTakesALaterListenerOfItsName) {
+    EventDispatcher d;
+    int calls = 0;
+    rt::Connection old = d.listen("x", "spin", [&](Event&) { calls += 100; });
+    d.removeListener("x", "spin");
+    EXPECT_FALSE(old.connected());
+    rt::Connection again = d.listen("x", "spin", [&](Event&) { ++calls; });
+    old.disconnect();
+    Event e("x");
+    d.dispatch(e);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(EventDispatcherConnection, MovingHandsOverTheListenerAndTheDispatcherMayDieFirst) {
+    rt::Connection kept;
+    int calls = 0;
+    {
+        EventDispatcher d;
+        rt::Connection c = d.listen("x", "h", [&](Event&) { ++calls; });
+        kept = std::move(c);
+        EXPECT_FALSE(c.connected());
+        c.disconnect();  // the moved-from handle ends nothing
+        EXPECT_TRUE(d.hasListener("x", "h"));
+        Event e("x");
+        d.dispatch(e);
+    }
+    EXPECT_FALSE(kept.connected());
+    kept.disconnect();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(EventDispatcherConnection, AHandlerMayEndItsOwnAndALaterConnectionWhileItRuns) {
+    EventDispatcher d;
+    std::vector<std::string> ran;
+    rt::Connection a, b;
+    a = d.listen("x", "a", [&](Event&) {
+        ran.push_back("a");
+        a.disconnect();
+        b.disconnect();
+    });
+    b = d.listen("x", "b", [&](Event&) { ran.push_back("b"); });
+    Event e("x");
+    d.dispatch(e);
+    Event again("x");
+    d.dispatch(again);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a"}));
+}

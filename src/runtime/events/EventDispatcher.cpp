@@ -5,26 +5,47 @@
 namespace rt {
 
 EventDispatcher::~EventDispatcher() {
-    for (auto& e : m_entries) e->removed = true;
+    for (auto& e : m_entries) {
+        e->removed = true;
+        e->owner = nullptr;
+    }
 }
 
 bool EventDispatcher::addListener(const std::string& type, const std::string& name, Handler handler) {
     if (hasListener(type, name)) return false;
-    m_entries.push_back(std::make_shared<Entry>(Entry{type, name, std::move(handler), false}));
+    m_entries.push_back(std::make_shared<Entry>(Entry{type, name, std::move(handler), false, this}));
     return true;
+}
+
+Connection EventDispatcher::listen(const std::string& type, const std::string& name, Handler handler) {
+    if (!addListener(type, name, std::move(handler))) return Connection();
+    std::weak_ptr<Entry> weak = m_entries.back();
+    return Connection(weak, [weak] {
+        if (auto entry = weak.lock())
+            if (entry->owner) entry->owner->remove(*entry);
+    });
+}
+
+void EventDispatcher::remove(Entry& entry) {
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.get() == &entry; });
+    if (it == m_entries.end()) return;
+    // The flag keeps a dispatch that already took its snapshot from calling it.
+    (*it)->removed = true;
+    (*it)->owner = nullptr;
+    m_entries.erase(it);
 }
 
 void EventDispatcher::removeListener(const std::string& type, const std::string& name) {
     auto it = std::find_if(m_entries.begin(), m_entries.end(),
                            [&](const auto& e) { return e->type == type && e->name == name; });
-    if (it == m_entries.end()) return;
-    // The flag keeps a dispatch that already took its snapshot from calling it.
-    (*it)->removed = true;
-    m_entries.erase(it);
+    if (it != m_entries.end()) remove(**it);
 }
 
 void EventDispatcher::removeAllListeners() {
-    for (auto& e : m_entries) e->removed = true;
+    for (auto& e : m_entries) {
+        e->removed = true;
+        e->owner = nullptr;
+    }
     m_entries.clear();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // Keyed listeners: a listener is added under a name (the handler's name), adding
-// the same name again for the same type does nothing, and removal is by name.
-// Dispatch works on a snapshot, so a handler may add or remove any listener,
-// itself included, or leave the screen.
+// the same name again for the same type does nothing, and removal is by name or
+// through the connection that listen() hands back. Dispatch works on a snapshot,
+// so a handler may add or remove any listener, itself included, or leave the screen.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/events/Connection.h"
 #include "runtime/events/Event.h"
 
 namespace rt {
@@ -21,8 +22,13 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
     virtual ~EventDispatcher();
 
-    // Returns false when a listener of that name was already there.
+    // Returns false when a listener of that name was already there. The
+    // listener stays until it is removed by name or the dispatcher dies.
     bool addListener(const std::string& type, const std::string& name, Handler handler);
+    // The same, as a connection that removes this very listener when it goes;
+    // an empty connection when a listener of that name was already there (that
+    // one stays with whoever added it). Safe to drop after the dispatcher died.
+    Connection listen(const std::string& type, const std::string& name, Handler handler);
     void removeListener(const std::string& type, const std::string& name);
     void removeAllListeners();
     bool hasListener(const std::string& type) const;
@@ -38,7 +44,10 @@ private:
         std::string name;
         Handler handler;
         bool removed = false;
+        // Cleared when the entry leaves the list or the dispatcher dies.
+        EventDispatcher* owner = nullptr;
     };
+    void remove(Entry& entry);
     std::vector<std::shared_ptr<Entry>> m_entries;
 };
 
