@@ -28,11 +28,9 @@ CatSearch::CatSearch(MainController& mc) : m_mc(mc), m_loupe(mc) {}
 CatSearch::~CatSearch() {
     // The runtime and the services outlive the game: take back what holds on to us.
     if (fl_CountDownTimerInstancemz919) fl_CountDownTimerInstancemz919->stop();
-    if (rt::AdService* ads = m_mc.platform().ads) ads->removeListener(rt::EventType::VideoReceived, VideoName);
-    if (rt::Runtime* runtime = m_mc.platform().runtime) {
-        runtime->stage().removeListener(rt::EventType::Activate, "fl_Activate");
-        runtime->stage().removeListener(rt::EventType::Deactivate, "fl_Deactivate");
-    }
+    m_mc.platform().ads.removeListener(rt::EventType::VideoReceived, VideoName);
+    m_mc.runtime().stage().removeListener(rt::EventType::Activate, "fl_Activate");
+    m_mc.runtime().stage().removeListener(rt::EventType::Deactivate, "fl_Deactivate");
 }
 
 void CatSearch::setupCatSearch() {
@@ -61,7 +59,7 @@ void CatSearch::setupCatSearch() {
         wire(*v.qq[index], p.handler, [this, index] { findAt(index); });
     }
     // 9-12
-    my_sound.emplace(*m_mc.platform().audio, "SoundId");
+    my_sound.emplace(m_mc.platform().audio, "SoundId");
     v.vi->hide();
     rrr = -1;
     wire(*v.qwer, "fl_TapHandler331018", [this] { fl_TapHandler331018(); });
@@ -94,7 +92,7 @@ void CatSearch::setupCatSearch() {
     wireHints();
     // 25-26
     recc = 0;
-    m_mc.platform().ads->addListener(rt::EventType::VideoReceived, VideoName, [this](rt::Event&) { onVideoEvent3(); });
+    m_mc.platform().ads.addListener(rt::EventType::VideoReceived, VideoName, [this](rt::Event&) { onVideoEvent3(); });
     // The back key leaves as the hint menu's exit does; before a start that
     // stops nothing, since nothing has started.
     m_mc.setBackHandler([this] { fl_MouseClickHandlerzch1z(); });
@@ -157,7 +155,7 @@ void CatSearch::vrem() {
 }
 
 int CatSearch::drawPlace() {
-    const double r = m_mc.platform().random->next();
+    const double r = m_mc.platform().random.next();
     const int i = static_cast<int>(std::floor(r * HidingPlaceCount));
     return std::clamp(i, 0, HidingPlaceCount - 1);
 }
@@ -192,7 +190,7 @@ void CatSearch::viv() {
 }
 
 void CatSearch::rec() {
-    paceInterstitial(recc, *m_mc.platform().ads);
+    paceInterstitial(recc, m_mc.platform().ads);
 }
 
 void CatSearch::fl_TapHandler331018() {
@@ -221,11 +219,11 @@ void CatSearch::endGame() {
 }
 
 void CatSearch::kkos3() {
-    m_mc.platform().ads->prepareVideo(m_mc.videoID);
+    m_mc.platform().ads.prepareVideo(m_mc.videoID);
 }
 
 void CatSearch::onVideoEvent3() {
-    m_mc.platform().ads->presentVideo();
+    m_mc.platform().ads.presentVideo();
 }
 
 void CatSearch::leaveToMenu() {
@@ -235,7 +233,7 @@ void CatSearch::leaveToMenu() {
     stage.removeListener(rt::EventType::Deactivate, "fl_Deactivate");
     fl_CountDownTimerInstancemz919->stop();
     channel.stop();
-    m_mc.platform().ads->removeListener(rt::EventType::VideoReceived, VideoName);
+    m_mc.platform().ads.removeListener(rt::EventType::VideoReceived, VideoName);
     m_loupe.leave();
     m_view.reset();
     m_mc.showScreen(ScreenId::Menu);

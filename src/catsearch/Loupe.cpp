@@ -21,8 +21,7 @@ std::shared_ptr<rt::Bitmap> lensBitmap() {
 Loupe::~Loupe() {
     // The game is going away; the snapshot view, if attached, dies with its picture.
     if (fl_CountDownTimerInstance777) fl_CountDownTimerInstance777->stop();
-    if (rt::Runtime* runtime = m_mc.platform().runtime)
-        runtime->stage().removeListener(rt::EventType::EnterFrame, OnFrameName);
+    m_mc.runtime().stage().removeListener(rt::EventType::EnterFrame, OnFrameName);
 }
 
 void Loupe::createCountdown(CatSearchView& view) {

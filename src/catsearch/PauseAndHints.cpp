@@ -138,11 +138,11 @@ void CatSearch::fl_TapHandlerpaumarkerlupa() {
 }
 
 void CatSearch::fl_MouseClickHandlermen1so() {
-    if (rt::Browser* b = m_mc.platform().browser) b->open(m_mc.settings().communityShortUrl);
+    m_mc.platform().browser.open(m_mc.settings().communityShortUrl);
 }
 
 void CatSearch::fl_ClickToGoToWebwiPage() {
-    if (rt::Browser* b = m_mc.platform().browser) b->open(m_mc.settings().communityShortUrl);
+    m_mc.platform().browser.open(m_mc.settings().communityShortUrl);
 }
 
 }  // namespace hc

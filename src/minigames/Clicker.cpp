@@ -72,12 +72,12 @@ void Clicker::setupClicker() {
     wire(*v.naz, "fl_MouseClickHandlerch1z", [this] { fl_MouseClickHandlerch1z(); });
     m_mc.setBackHandler([this] { fl_MouseClickHandlerch1z(); });
     // 20
-    m_ads = m_mc.platform().ads;
+    m_ads = &m_mc.platform().ads;
     wire(*v.koks, "spin2345778dks", [this] { spin2345778dks(); });
     wire(*v.kokss, "spin2345778dkss", [this] { spin2345778dkss(); });
     m_ads->addListener(rt::EventType::VideoReceived, "onVideoEvent1", [this](rt::Event&) { onVideoEvent1(); });
     // 21
-    SoundToggle(*v.zv1, *v.zvv1).apply(sharedStore(m_mc), *m_mc.platform().audio);
+    SoundToggle(*v.zv1, *v.zvv1).apply(sharedStore(m_mc), m_mc.platform().audio);
     wire(*v.zv1, "spin2345778dkv1", [this] { spin2345778dkv1(); });
     wire(*v.zvv1, "spivn2345778dkv1", [this] { spivn2345778dkv1(); });
 }
@@ -139,11 +139,11 @@ void Clicker::onVideoEvent1() {
 }
 
 void Clicker::spin2345778dkv1() {
-    SoundToggle(*m_view->zv1, *m_view->zvv1).mute(sharedStore(m_mc), *m_mc.platform().audio);
+    SoundToggle(*m_view->zv1, *m_view->zvv1).mute(sharedStore(m_mc), m_mc.platform().audio);
 }
 
 void Clicker::spivn2345778dkv1() {
-    SoundToggle(*m_view->zv1, *m_view->zvv1).unmute(sharedStore(m_mc), *m_mc.platform().audio);
+    SoundToggle(*m_view->zv1, *m_view->zvv1).unmute(sharedStore(m_mc), m_mc.platform().audio);
 }
 
 }  // namespace hc

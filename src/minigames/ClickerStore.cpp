@@ -6,7 +6,7 @@
 
 namespace hc {
 
-std::shared_ptr<rt::LocalStore> openMyVars(MainController& mc) { return mc.platform().stores->open(ClickerStoreName); }
+std::shared_ptr<rt::LocalStore> openMyVars(MainController& mc) { return mc.platform().stores.open(ClickerStoreName); }
 
 void writeFirstRun(rt::LocalStore& store) {
     using namespace ClickerKey;

@@ -18,7 +18,7 @@ void Wheel::setupWheel() {
     WheelView& v = *m_view;
 
     // 1-2: only the balance is tested for a first run.
-    m7o = m_mc.platform().stores->open(WheelStoreName);
+    m7o = m_mc.platform().stores.open(WheelStoreName);
     rt::LocalStore& store = *m7o;
     if (!store.get(WheelBalanceKey)) {
         writeText(store, WheelBalanceKey, "100");
@@ -52,12 +52,12 @@ void Wheel::setupWheel() {
     wire(*v.nazad, "spin2345778d", [this] { spin2345778d(); });
     m_mc.setBackHandler([this] { spin2345778d(); });
     // 10
-    m_ads = m_mc.platform().ads;
+    m_ads = &m_mc.platform().ads;
     wire(*v.kok, "spin2345778dk", [this] { spin2345778dk(); });
     wire(*v.kok1, "spin2345778dk11", [this] { spin2345778dk11(); });
     m_ads->addListener(rt::EventType::VideoReceived, "onVideoEvent", [this](rt::Event&) { onVideoEvent(); });
     // 11
-    SoundToggle(*v.zv, *v.zvv).apply(sharedStore(m_mc), *m_mc.platform().audio);
+    SoundToggle(*v.zv, *v.zvv).apply(sharedStore(m_mc), m_mc.platform().audio);
     wire(*v.zv, "spin2345778dkv", [this] { spin2345778dkv(); });
     wire(*v.zvv, "spivn2345778dkv", [this] { spivn2345778dkv(); });
 }
@@ -92,10 +92,10 @@ void Wheel::spin2345778d() {
     m_mc.showScreen(ScreenId::Menu);
 }
 
-void Wheel::spin2345778dkv() { SoundToggle(*m_view->zv, *m_view->zvv).mute(sharedStore(m_mc), *m_mc.platform().audio); }
+void Wheel::spin2345778dkv() { SoundToggle(*m_view->zv, *m_view->zvv).mute(sharedStore(m_mc), m_mc.platform().audio); }
 
 void Wheel::spivn2345778dkv() {
-    SoundToggle(*m_view->zv, *m_view->zvv).unmute(sharedStore(m_mc), *m_mc.platform().audio);
+    SoundToggle(*m_view->zv, *m_view->zvv).unmute(sharedStore(m_mc), m_mc.platform().audio);
 }
 
 }  // namespace hc

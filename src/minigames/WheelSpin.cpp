@@ -26,7 +26,7 @@ void Wheel::spin() {
     const Amount left = addAmount(balance, -SpinCost);
     store.set(WheelBalanceKey, rt::StoreValue::number(left));
     v.bak->setText(std::to_string(left));
-    rt::Random& random = *m_mc.platform().random;
+    rt::Random& random = m_mc.platform().random;
     const int turns = drawTurns(random.next());
     randomnumber = drawOutcome(random.next());
     v.mcArrow->removeListener(rt::EventType::Tap, "spin");

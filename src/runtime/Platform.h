@@ -2,6 +2,8 @@
 // Everything the game reaches of the platform, handed to it by the backend:
 // the runtime and each outside service behind its interface. The game never
 // includes an SDL, curl, SQLite or Lua header; it sees only these.
+// Every service is always there (a backend without one supplies a stand-in),
+// so each is a reference; the platform's owner outlives the game.
 #include <filesystem>
 
 namespace rt {
@@ -19,17 +21,17 @@ class ExtensionHub;
 class WebViewFactory;
 
 struct Platform {
-    Runtime* runtime = nullptr;
-    Audio* audio = nullptr;
-    StoreManager* stores = nullptr;
-    Random* random = nullptr;
-    AdService* ads = nullptr;
-    VibratorDevice* vibrator = nullptr;
-    Browser* browser = nullptr;
-    HttpClient* http = nullptr;
-    FileStore* files = nullptr;
-    ExtensionHub* extensions = nullptr;
-    WebViewFactory* webViews = nullptr;
+    Runtime& runtime;
+    Audio& audio;
+    StoreManager& stores;
+    Random& random;
+    AdService& ads;
+    VibratorDevice& vibrator;
+    Browser& browser;
+    HttpClient& http;
+    FileStore& files;
+    ExtensionHub& extensions;
+    WebViewFactory& webViews;
     std::filesystem::path assetsDir;
 };
 

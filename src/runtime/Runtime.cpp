@@ -5,10 +5,10 @@
 namespace rt {
 
 Runtime::Runtime(std::filesystem::path assetsDir, double startMs)
-    : m_assets(assetsDir), m_now(startMs), m_lastFrame(startMs), m_stage(StageWidth, StageHeight),
+    : m_now(startMs), m_lastFrame(startMs), m_stage(StageWidth, StageHeight),
       m_scheduler(startMs), m_tweens([this] { return m_now; }), m_scenes(assetsDir), m_renderer(assetsDir / "art") {}
 
-void Runtime::addFrameWork(std::function<void(double)> work) { m_work.push_back(std::move(work)); }
+void Runtime::setServicePump(std::function<void(double)> pump) { m_pump = std::move(pump); }
 
 void Runtime::frame(double nowMs) {
     m_now = nowMs;
@@ -17,7 +17,7 @@ void Runtime::frame(double nowMs) {
     m_scheduler.advance(nowMs);
     m_now = nowMs;
     m_tweens.update();
-    for (size_t i = 0; i < m_work.size(); ++i) m_work[i](nowMs);
+    if (m_pump) m_pump(nowMs);
     m_stage.sweep();
 }
 

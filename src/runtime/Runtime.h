@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "runtime/scene/Renderer.h"
 #include "runtime/scene/SceneLibrary.h"
@@ -29,13 +28,14 @@ public:
     double now() const { return m_now; }
     double framePeriodMs() const { return 1000.0 / m_scenes.frameRate(); }
 
-    // Work the frame does after timers and tweens: network polls, extension
-    // events, service updates. Each runs once per frame, in the order added.
-    void addFrameWork(std::function<void(double nowMs)> work);
+    // The outside services' share of each frame (network, extension reports,
+    // web views, adverts), run once per frame after the tweens; one pump, so
+    // its order is fixed in one place. An empty function removes it.
+    void setServicePump(std::function<void(double nowMs)> pump);
 
-    // One frame at `nowMs`: timelines and per-frame listeners, timers due,
-    // tweens, frame work, then the removal sweep. Input is dispatched by the
-    // backend before this, drawing after it.
+    // One frame at `nowMs`, always in this order: timelines and per-frame
+    // listeners, timers due, tweens, the service pump, then the removal sweep.
+    // Input is dispatched by the backend before this, drawing after it.
     void frame(double nowMs);
     // Fires the timers due by `nowMs` without a display frame (the virtual
     // clock lands exactly on each due time between frames).
@@ -47,7 +47,6 @@ public:
     void draw(Bitmap& target);
 
 private:
-    std::filesystem::path m_assets;
     double m_now;
     double m_lastFrame;
     Stage m_stage;
@@ -55,7 +54,7 @@ private:
     TweenManager m_tweens;
     SceneLibrary m_scenes;
     Renderer m_renderer;
-    std::vector<std::function<void(double)>> m_work;
+    std::function<void(double)> m_pump;
 };
 
 }  // namespace rt

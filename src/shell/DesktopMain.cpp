@@ -8,18 +8,12 @@
 #include <random>
 #include <string>
 
-#include "runtime/Runtime.h"
+#include "runtime/CommonServices.h"
 #include "runtime/backend/sdl/DesktopStandIns.h"
 #include "runtime/backend/sdl/SdlAudio.h"
 #include "runtime/backend/sdl/SdlWindow.h"
 #include "runtime/backend/sdl/WebKitView.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/Random.h"
-#include "runtime/files/FileStore.h"
-#include "runtime/net/HttpClient.h"
-#include "runtime/services/ExtensionHub.h"
-#include "runtime/services/ImageLoader.h"
-#include "runtime/store/StoreManager.h"
 #include "shell/MainController.h"
 
 namespace {
@@ -49,16 +43,21 @@ int main(int argc, char** argv) {
     rt::sdl::WindowOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--windowed") options.windowed = true;
+        if (a == "--windowed")
+            options.windowed = true;
         else if (a == "--screenshot-after" && i + 2 < argc) {
             options.screenshotAfterMs = std::atof(argv[++i]);
             options.screenshotFile = argv[++i];
         } else if ((a == "--settings" || a == "--data" || a == "--assets") && i + 1 < argc) {
             std::string v = argv[++i];
-            if (a == "--settings") settingsFile = v;
-            else if (a == "--data") data = v;
-            else assets = v;
-        } else return usage();
+            if (a == "--settings")
+                settingsFile = v;
+            else if (a == "--data")
+                data = v;
+            else
+                assets = v;
+        } else
+            return usage();
     }
     if (settingsFile.empty()) settingsFile = (assets / "settings.json").string();
 
@@ -81,56 +80,25 @@ namespace {
 
 int runGame(const std::filesystem::path& assets, const std::filesystem::path& data, const hc::AppSettings& settings,
             const rt::sdl::WindowOptions& options) {
-    rt::Runtime runtime(assets);
-    rt::sdl::SdlWindow window(runtime, options);
+    rt::CommonServices services({assets, data, std::random_device{}(), nullptr});
+    rt::sdl::SdlWindow window(services.runtime(), options);
     if (!window.ok()) return 1;
     rt::sdl::SdlAudio audio(assets);
     audio.preloadAll();
-    rt::StoreManager stores(data);
-    rt::Random random(std::random_device{}());
-    rt::HttpClient http;
-    http.addSecret(settings.FIREBASE_API_KEY);
-    rt::FileStore files(data);
-    rt::ExtensionHub extensions;
-    rt::ExtensionHub::setCurrent(&extensions);  // no VK extension on the desktop
-    rt::sdl::DesktopStandIns standIns(runtime);
-    rt::ImageLoader images(http);  // profile and friends' photos
-    rt::ImageSource::setCurrent(&images);
+    // No VK extension on the desktop: the hub stays empty and the game runs without VK.
+    rt::sdl::DesktopStandIns standIns(services.runtime());
     rt::sdl::WebKitViews webViews(rt::sdl::WebKitViews::besideExecutable());
-
-    rt::Platform platform;
-    platform.runtime = &runtime;
-    platform.audio = &audio;
-    platform.stores = &stores;
-    platform.random = &random;
-    platform.ads = &standIns.ads();
-    platform.vibrator = &standIns.vibrator();
-    platform.browser = &standIns.browser();
-    platform.http = &http;
-    platform.files = &files;
-    platform.extensions = &extensions;
-    platform.webViews = &webViews;
-    platform.assetsDir = assets;
-    runtime.addFrameWork([&](double now) {
-        http.poll();
-        extensions.pump();
-        webViews.pump();
-        standIns.ads().update(now);
-    });
+    services.attach({audio, standIns.ads(), standIns.vibrator(), standIns.browser(), webViews});
 
     try {
-        hc::MainController game(platform, settings);
+        hc::MainController game(services.platform(), settings);
         game.checkScenes(true);
         game.start();
         window.run([&] { game.backKey(); });
     } catch (const std::exception& e) {
         rt::logLine(std::string("hidden-cats: ") + e.what());
-        rt::ExtensionHub::setCurrent(nullptr);
-        rt::ImageSource::setCurrent(nullptr);
         return 1;
     }
-    rt::ExtensionHub::setCurrent(nullptr);
-    rt::ImageSource::setCurrent(nullptr);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "minigames/Clicker.h"
 #include "minigames/Wheel.h"
 #include "runtime/Runtime.h"
+#include "runtime/net/HttpClient.h"
 #include "shell/DecorativeClips.h"
 #include "shell/Help.h"
 #include "shell/Menu.h"
@@ -14,6 +15,8 @@ namespace hc {
 
 MainController::MainController(rt::Platform platform, AppSettings settings)
     : m_platform(std::move(platform)), m_settings(std::move(settings)) {
+    // The key travels in the sign-in addresses; no call line or log may show it.
+    m_platform.http.addSecret(m_settings.FIREBASE_API_KEY);
     m_setups = {[this] { setupMenu(); },      [this] { setupClicker(); },   [this] { setupWheel(); },
                 [this] { setupHelp(); },      [this] { setupCatSearch(); }, [this] { setupStageOneHost(); },
                 [this] { setupStageTwoHost(); }};

@@ -53,7 +53,7 @@ public:
 
     rt::Platform& platform() { return m_platform; }
     const AppSettings& settings() const { return m_settings; }
-    rt::Runtime& runtime() { return *m_platform.runtime; }
+    rt::Runtime& runtime() { return m_platform.runtime; }
     std::shared_ptr<rt::Timer> createTimer(double delayMs, int repeatCount);
 
     Menu& menu() { return *m_menu; }

@@ -47,7 +47,7 @@ void Menu::setupMenu() {
     v.bb3->hide();
     v.sou->hide();
     // 5
-    m_mc.m7o77 = m_mc.platform().stores->open(SharedStoreName, SharedStorePath);
+    m_mc.m7o77 = m_mc.platform().stores.open(SharedStoreName, SharedStorePath);
     rt::LocalStore& store = *m_mc.m7o77;
     // 6: the defaults, each with its own flush, the lock tests between them.
     if (writeDefault(store, SharedKey::nal, "3")) {
@@ -81,7 +81,7 @@ void Menu::setupMenu() {
     // 10-14: sign-in, VK panel, friends state and their controls.
     social.setupMenuSocial();
     // 15
-    m_mc.my_sound3.emplace(*m_mc.platform().audio, "SoundId3");
+    m_mc.my_sound3.emplace(m_mc.platform().audio, "SoundId3");
     // 16
     stage.addListener(rt::EventType::Activate, "fl_Activatet", [this](rt::Event&) { fl_Activatet(); });
     stage.addListener(rt::EventType::Deactivate, "fl_Deactivatet", [this](rt::Event&) { fl_Deactivatet(); });
@@ -89,7 +89,7 @@ void Menu::setupMenu() {
     wireLeaving();
     m_mc.stageHosts().prepareChatDownload();
     wire(*v.gr, "fl_MouseClickHandlerj", [this] { m_mc.stageHosts().fl_MouseClickHandlerj(); });
-    m_mc.vibration = Vibrator(m_mc.platform().vibrator);
+    m_mc.vibration = Vibrator(&m_mc.platform().vibrator);
     wirePopups();
     // 21
     m_mc.bannerID = s.bannerID;
@@ -97,11 +97,11 @@ void Menu::setupMenu() {
     m_mc.videoID = s.videoID;
     // 22-23
     SoundToggle::repair(store);
-    SoundToggle(*v.zv13, *v.zvv13).apply(store, *m_mc.platform().audio);
+    SoundToggle(*v.zv13, *v.zvv13).apply(store, m_mc.platform().audio);
     wireSettings();
     // 24
-    m_mc.platform().ads->setUnitIds(m_mc.bannerID, m_mc.fullID);
-    m_mc.platform().ads->prepareInterstitial();
+    m_mc.platform().ads.setUnitIds(m_mc.bannerID, m_mc.fullID);
+    m_mc.platform().ads.prepareInterstitial();
     // 25
     if (m_mc.fl_TimerInstancennn) m_mc.fl_TimerInstancennn->stop();
     m_mc.fl_TimerInstancennn = m_mc.createTimer(1500, 1);
@@ -149,10 +149,10 @@ void Menu::wireSettings() {
     rt::Node* on = v.zv13;
     rt::Node* off = v.zvv13;
     wire(*on, "spin2345778dkv13", [this, on, off] {
-        SoundToggle(*on, *off).mute(*m_mc.m7o77, *m_mc.platform().audio);
+        SoundToggle(*on, *off).mute(*m_mc.m7o77, m_mc.platform().audio);
     });
     wire(*off, "spivn2345778dkv13", [this, on, off] {
-        SoundToggle(*on, *off).unmute(*m_mc.m7o77, *m_mc.platform().audio);
+        SoundToggle(*on, *off).unmute(*m_mc.m7o77, m_mc.platform().audio);
     });
     rt::Node* vbr = v.vbr;
     rt::Node* vbro = v.vbro;

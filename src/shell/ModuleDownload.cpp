@@ -78,14 +78,14 @@ bool ModuleDownload::downloading() const {
 void ModuleDownload::cancel() {
     if (!urlStream) return;
     detach();
-    if (!urlStream->finished()) m_mc.platform().http->cancel(urlStream);
+    if (!urlStream->finished()) m_mc.platform().http.cancel(urlStream);
     urlStream.reset();
 }
 
 void ModuleDownload::imp() {
     if (downloading()) return;
     if (urlReq.url.empty()) prepare();
-    urlStream = m_mc.platform().http->start(urlReq);
+    urlStream = m_mc.platform().http.start(urlReq);
     urlStream->addListener(rt::EventType::Complete, m_member.loaded, [this](rt::Event&) { loaded(); });
     if (m_member.onProgress)
         urlStream->addListener(rt::EventType::Progress, m_member.onProgress,
@@ -122,7 +122,7 @@ void ModuleDownload::loaded() {
         rt::logLine("module '" + std::string(m_member.baseName) + "': download does not match its digest; not stored");
         return;
     }
-    if (!m_mc.platform().files->writeFile(ModuleFolder, fileName(m_member), fileData)) return;
+    if (!m_mc.platform().files.writeFile(ModuleFolder, fileName(m_member), fileData)) return;
     writeText(*m_mc.m7o77, m_member.key, StageState::Downloaded);
     fileData.clear();
     // Just stored and checked: should it not read back, do not fetch it round again.
@@ -131,7 +131,7 @@ void ModuleDownload::loaded() {
 
 rt::ModuleNode* ModuleDownload::fl_Mous(bool fetchAgain) {
     // Read once: the bytes whose digest is checked are the bytes that run.
-    auto bytes = m_mc.platform().files->readFile(ModuleFolder, fileName(m_member));
+    auto bytes = m_mc.platform().files.readFile(ModuleFolder, fileName(m_member));
     const std::string& digest = m_mc.settings().*m_member.digest;
     if (!bytes || !rt::digestMatches(*bytes, digest)) {
         rt::logLine("module '" + std::string(m_member.baseName) + "': stored copy " +

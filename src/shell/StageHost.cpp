@@ -48,7 +48,7 @@ void StageHost::watch() {
     rt::LocalStore& store = *m_mc.m7o77;
     if (readEquals(store, SharedKey::vb, "1000")) {
         writeNumber(store, SharedKey::vb, 3);
-        paceInterstitial(m_recc, *m_mc.platform().ads);  // rec1 on recc1 / rec3 on recc3
+        paceInterstitial(m_recc, m_mc.platform().ads);  // rec1 on recc1 / rec3 on recc3
         m_mc.vibration.pulseByRule(store);
     }
     if (readEquals(store, SharedKey::ex, "1")) {

@@ -11,7 +11,7 @@ namespace hc {
 
 StageHosts::StageHosts(MainController& mc) : m_mc(mc) {
     rt::Platform& p = mc.platform();
-    m_modules = std::make_unique<rt::ModuleHost>(*p.runtime, *p.stores, *p.random);
+    m_modules = std::make_unique<rt::ModuleHost>(p.runtime, p.stores, p.random);
     // The stages talk to their hosts through the shared store, and only through it.
     m_modules->allowStore(SharedStoreName, SharedStorePath);
     for (const ModuleMember& m : kModuleMembers)

@@ -23,7 +23,7 @@ void Social::initVk() {
     // Without the native VK extension the game runs on without VK: VK then
     // reports no login anywhere and its requests get no answer.
     try {
-        VK::init(m_mc.settings().vkAppId);
+        VK::init(m_mc.platform().extensions, m_mc.settings().vkAppId);
     } catch (const VKError&) {
     }
 }

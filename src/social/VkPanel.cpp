@@ -42,7 +42,7 @@ void VkPanel::fl_Moukv1() {
 }
 
 void VkPanel::openPage(const std::string& url) {
-    if (rt::Browser* browser = m_mc.platform().browser) browser->open(url);
+    m_mc.platform().browser.open(url);
 }
 
 void VkPanel::fl_ClickToGoToWeb1() {

@@ -39,10 +39,8 @@ std::string inJson(const std::string& s) {
 }  // namespace
 
 WebSignIn::~WebSignIn() {
-    if (rt::HttpClient* http = m_mc.platform().http) {
-        http->cancel(m_createAuth);
-        http->cancel(m_verify);
-    }
+    m_mc.platform().http.cancel(m_createAuth);
+    m_mc.platform().http.cancel(m_verify);
     dropWebView();
 }
 
@@ -55,15 +53,14 @@ void WebSignIn::signInButtonHandlerj() {
 }
 
 std::shared_ptr<rt::HttpTransfer> WebSignIn::post(const std::string& url, const std::string& body) {
-    rt::HttpClient* http = m_mc.platform().http;
-    if (!http) return nullptr;
+    rt::HttpClient& http = m_mc.platform().http;
     rt::HttpRequest req;
     req.method = "POST";
     req.url = url;
     req.headers = {{"Content-Type", "application/json"}};
     req.body = body;
     req.maxBytes = MaxAnswerBytes;
-    return http->start(std::move(req));
+    return http.start(std::move(req));
 }
 
 void WebSignIn::startAuth(const std::string& providerId) {
@@ -97,11 +94,7 @@ void WebSignIn::authURLCreated() {
         rt::logLine("sign-in: the create-auth answer cannot start a sign-in");
         return;
     }
-    rt::WebViewFactory* views = m_mc.platform().webViews;
-    if (!views) {
-        rt::logLine("sign-in: no web view on this platform");
-        return;
-    }
+    rt::WebViewFactory& views = m_mc.platform().webViews;
     // 1
     v->kfc->hide();
     v->kvk->hide();
@@ -109,7 +102,7 @@ void WebSignIn::authURLCreated() {
     sessionId = *sid;
     // 3: the sign-in is built for one view at a time.
     dropWebView();
-    webView = views->create();
+    webView = views.create();
     if (!webView) {
         // A platform that could not make one: back to where the tap started.
         v->kfc->show();
@@ -136,12 +129,11 @@ void WebSignIn::changeLocation() {
 }
 
 void WebSignIn::getAccountInfo() {
-    rt::HttpClient* http = m_mc.platform().http;
-    if (!http) return;
+    rt::HttpClient& http = m_mc.platform().http;
     // The one-time code rides in requestUri: neither may reach a log or call line.
     for (const std::string& secret : {sessionId, requestUri}) {
-        http->addSecret(secret);
-        http->addSecret(inJson(secret));
+        http.addSecret(secret);
+        http.addSecret(inJson(secret));
     }
     nlohmann::ordered_json body = {{"requestUri", requestUri}, {"sessionId", sessionId}, {"returnSecureToken", true}};
     auto transfer = post(m_mc.FIREBASE_VERIFY_ASSERTION_URL, bodyText(body));

@@ -67,13 +67,13 @@ VK::~VK() {
     if (_inst == this) _inst = nullptr;
 }
 
-void VK::init(const std::string& appIdVk, LogFunction logFunction, bool isDebug) {
+void VK::init(rt::ExtensionHub& extensions, const std::string& appIdVk, LogFunction logFunction, bool isDebug) {
     _log = std::move(logFunction);
     _isDebug = isDebug;
     log({"manufacturer: ", rt::DeviceInfo::manufacturer()});
     forgetEndedRun();
     if (_context) return;
-    _context = rt::ExtensionHub::current().createContext(EXTENSION_ID, "");
+    _context = extensions.createContext(EXTENSION_ID, "");
     if (!_context) throw VKError(ErrorMessage::CONTEXT_NOT_CREATED);
     if (isSupported()) {
         _context->addListener(rt::EventType::Status, StatusListener, [](rt::Event& event) {

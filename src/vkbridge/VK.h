@@ -16,6 +16,10 @@
 #include "vkbridge/model/Scope.h"
 #include "vkbridge/model/VKEvent.h"
 
+namespace rt {
+class ExtensionHub;
+}
+
 namespace hc {
 
 class VK : public rt::EventDispatcher {
@@ -37,8 +41,10 @@ public:
 
     // Throws VKError(ErrorMessage::CONTEXT_NOT_CREATED) while no context can be
     // made. "init" reaches the extension once per run; later calls only replace
-    // the log function and the debug flag.
-    static void init(const std::string& appIdVk, LogFunction log = nullptr, bool isDebug = false);
+    // the log function and the debug flag. The context comes from `extensions`,
+    // the run's hub.
+    static void init(rt::ExtensionHub& extensions, const std::string& appIdVk, LogFunction log = nullptr,
+                     bool isDebug = false);
     static bool isSupported();
     // The answer comes later through one of the callbacks, at most once.
     static void api(const std::string& method, const nlohmann::json& params, Callback onResponse = nullptr,

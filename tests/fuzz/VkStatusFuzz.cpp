@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static rt::ExtensionHub hub;
     static rt::CallLog calls;
     static bool once = [] {
-        rt::ExtensionHub::setCurrent(&hub);
         rt::DeviceInfo::setManufacturer("Android");
         rt::setLogSink([](const std::string&) {});
         return true;
@@ -49,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hc::VK::reset();
     auto vk = rt::headless::installScriptedVk(hub, calls);
     // Debug output and a log function on, so log lines and their masking run too.
-    hc::VK::init("1", [](const std::vector<nlohmann::json>& values) {
+    hc::VK::init(hub, "1", [](const std::vector<nlohmann::json>& values) {
         for (const auto& v : values) (void)v.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
     }, true);
     for (int i = 0; i < 3; ++i) {

@@ -114,12 +114,3 @@ TEST(ExtensionHubLifetime, ContextOutlivingItsHubIsDetached) {
     extension->send("late", "");
     EXPECT_TRUE(context->callWith("echo", 1).is_null()) << "the run it served is over";
 }
-
-TEST(ExtensionHubCurrent, DefaultHubIsAlwaysThereAndCanBeReplaced) {
-    ExtensionHub& fallback = ExtensionHub::current();
-    ExtensionHub mine;
-    ExtensionHub::setCurrent(&mine);
-    EXPECT_EQ(&ExtensionHub::current(), &mine);
-    ExtensionHub::setCurrent(nullptr);
-    EXPECT_EQ(&ExtensionHub::current(), &fallback);
-}

@@ -121,9 +121,7 @@ TEST_F(ImageLoaderTest, NothingRunsAfterTheLoaderIsGone) {
 
 TEST_F(ImageLoaderTest, AnImageViewShowsTheLatestSourceOnlyAndNothingOnFailure) {
     rt::ImageLoader loader(http);
-    rt::ImageSource* previous = rt::ImageSource::current();
-    rt::ImageSource::setCurrent(&loader);
-    auto view = std::make_unique<rt::ImageView>("user_photoz");
+    auto view = std::make_unique<rt::ImageView>("user_photoz", &loader);
     view->setSource(server.url("/cat.png"));
     view->setSource(server.url("/page.html"));  // replaces the first before it arrives
     auto settle = [&] {
@@ -142,7 +140,6 @@ TEST_F(ImageLoaderTest, AnImageViewShowsTheLatestSourceOnlyAndNothingOnFailure) 
     view->setSource(server.url("/cat.png"));
     view.reset();
     settle();
-    rt::ImageSource::setCurrent(previous);
 }
 
 }  // namespace

@@ -92,13 +92,12 @@ TEST(VKAnswer, ErrorAnswerAlwaysCarriesItsCode) {
 TEST(VKAnswer, FuzzRegressionInputsRouteQuietly) {
     rt::ExtensionHub hub;
     rt::CallLog calls;
-    rt::ExtensionHub::setCurrent(&hub);
     rt::DeviceInfo::setManufacturer("Android");
     auto previousSink = rt::setLogSink([](const std::string&) {});
     hc::VK::reset();
     auto vk = rt::headless::installScriptedVk(hub, calls);
     size_t logLines = 0;
-    hc::VK::init("1", [&](const std::vector<json>& values) { logLines += values.empty() ? 0 : 1; }, true);
+    hc::VK::init(hub, "1", [&](const std::vector<json>& values) { logLines += values.empty() ? 0 : 1; }, true);
     std::vector<json> answers;
     const std::vector<std::pair<std::string, std::string>> inputs = {
         {"responseError1", nested(600)},
@@ -127,7 +126,6 @@ TEST(VKAnswer, FuzzRegressionInputsRouteQuietly) {
     EXPECT_EQ(answers[3], wrapped(std::string("{\"a\":1}\0x", 9)));
     EXPECT_GT(logLines, inputs.size());
     hc::VK::reset();
-    rt::ExtensionHub::setCurrent(nullptr);
     rt::DeviceInfo::resetManufacturer();
     rt::setLogSink(previousSink);
 }

@@ -31,14 +31,12 @@ struct VKBridgeTest : ::testing::Test {
 
     void SetUp() override {
         VK::reset();
-        rt::ExtensionHub::setCurrent(&hub);
         rt::DeviceInfo::setManufacturer("samsung Android");
         vk = rt::headless::installScriptedVk(hub, calls);
         previousSink = rt::setLogSink([this](const std::string& line) { debugLines.push_back(line); });
     }
     void TearDown() override {
         VK::reset();
-        rt::ExtensionHub::setCurrent(nullptr);
         rt::DeviceInfo::resetManufacturer();
         rt::setLogSink(previousSink);
     }
@@ -54,7 +52,7 @@ struct VKBridgeTest : ::testing::Test {
         logged.clear();
     }
     void start(bool debug = false) {
-        VK::init("5555", recorder(), debug);
+        VK::init(hub, "5555", recorder(), debug);
         calls.take();
     }
     void status(const std::string& code, const std::string& level) {
@@ -218,9 +216,9 @@ TEST_F(VKBridgeTest, LoginStateComesFromTheExtension) {
 }
 
 TEST_F(VKBridgeTest, InitReachesTheExtensionOncePerRun) {
-    VK::init("5555");
-    VK::init("7777", recorder(), true);
-    VK::init("8888");
+    VK::init(hub, "5555");
+    VK::init(hub, "7777", recorder(), true);
+    VK::init(hub, "8888");
     EXPECT_EQ(calls.take(), std::vector<std::string>{R"(vk init "5555" false)"});
     EXPECT_TRUE(loggedLine({"manufacturer: ", "samsung Android"}));
     EXPECT_EQ(debugLines, std::vector<std::string>{"manufacturer: ,samsung Android"});
@@ -234,7 +232,7 @@ TEST_F(VKBridgeTest, WithoutTheExtensionVKStaysQuietAndReportsNoLogin) {
     rt::headless::removeScriptedVk(hub);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            VK::init("5555", recorder());
+            VK::init(hub, "5555", recorder());
             ADD_FAILURE() << "init must fail";
         } catch (const VKError& e) {
             EXPECT_STREQ(e.what(), "Context Not Created");
@@ -253,7 +251,7 @@ TEST_F(VKBridgeTest, WithoutTheExtensionVKStaysQuietAndReportsNoLogin) {
 
     // The extension turns up later: the next init starts it.
     vk = rt::headless::installScriptedVk(hub, calls);
-    VK::init("5555");
+    VK::init(hub, "5555");
     EXPECT_EQ(calls.take(), std::vector<std::string>{R"(vk init "5555" false)"});
     status("response1", "{}");
     EXPECT_FALSE(called);
@@ -272,7 +270,7 @@ TEST_F(VKBridgeTest, DeviceThatIsNeitherAndroidNorIOSGetsNoInitAndNoAnswers) {
         SCOPED_TRACE(row.maker);
         freshRun();
         rt::DeviceInfo::setManufacturer(row.maker);
-        VK::init("5555");
+        VK::init(hub, "5555");
         EXPECT_EQ(VK::isSupported(), row.supported);
         bool answered = false;
         VK::api("users.get", json::object(), [&](const json&) { answered = true; });
@@ -287,7 +285,7 @@ TEST_F(VKBridgeTest, DeviceThatIsNeitherAndroidNorIOSGetsNoInitAndNoAnswers) {
 }
 
 TEST_F(VKBridgeTest, LogFunctionThatThrowsIsCaughtAndTheBridgeGoesOn) {
-    VK::init("5555", [](const std::vector<json>&) { throw std::runtime_error("log broke"); });
+    VK::init(hub, "5555", [](const std::vector<json>&) { throw std::runtime_error("log broke"); });
     bool answered = false;
     VK::api("m", json::object(), [&](const json&) { answered = true; });
     status("response1", "{}");
@@ -336,17 +334,15 @@ TEST_F(VKBridgeTest, ANewHubIsANewRun) {
     {
         rt::ExtensionHub firstRun;
         rt::CallLog firstCalls;
-        rt::ExtensionHub::setCurrent(&firstRun);
         auto firstVk = rt::headless::installScriptedVk(firstRun, firstCalls);
-        VK::init("5555");
+        VK::init(firstRun, "5555");
         VK::api("users.get", json::object(), [&](const json&) { oldCalled = true; });
         firstVk->setLoggedIn(true);
         EXPECT_TRUE(VK::isLoggedIn());
     }
     // The first run's hub and call log are gone; the bridge must not reach them.
-    rt::ExtensionHub::setCurrent(&hub);
     EXPECT_FALSE(VK::isLoggedIn());
-    VK::init("5555");
+    VK::init(hub, "5555");
     EXPECT_EQ(calls.take(), std::vector<std::string>{R"(vk init "5555" false)"});
     status("response1", "{}");
     EXPECT_FALSE(oldCalled);

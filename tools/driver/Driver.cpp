@@ -55,8 +55,6 @@ Driver::~Driver() {
 hc::MainController& Driver::game() {
     if (!m_game) {
         hc::AppSettings settings = hc::AppSettings::load(m_settingsFile);
-        // The key travels in the sign-in addresses; no call line may show it.
-        m_headless->http().addSecret(settings.FIREBASE_API_KEY);
         m_game = std::make_unique<hc::MainController>(m_headless->platform(), std::move(settings));
         m_game->checkScenes();
         m_game->start();

@@ -8,8 +8,7 @@ namespace {
 
 rt::headless::ScriptedWebView& openView(Driver& d) {
     d.game();
-    auto* views = dynamic_cast<rt::headless::ScriptedWebViews*>(d.headless().platform().webViews);
-    rt::headless::ScriptedWebView* view = views ? views->current() : nullptr;
+    rt::headless::ScriptedWebView* view = d.headless().webViews().current();
     if (!view) throw DriverError("no web view is open");
     return *view;
 }

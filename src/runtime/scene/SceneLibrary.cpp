@@ -89,7 +89,7 @@ std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& t
         }
         node = std::move(t);
     } else if (kind == "image") {
-        node = std::make_unique<ImageView>(name);
+        node = std::make_unique<ImageView>(name, m_images);
     } else if (kind == "bitmap") {
         node = std::make_unique<BitmapView>(name);
     } else {

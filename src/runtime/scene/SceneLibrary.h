@@ -14,6 +14,8 @@
 
 namespace rt {
 
+class ImageSource;
+
 class SceneLibrary {
 public:
     using ClassSetup = std::function<void(Node&)>;
@@ -27,6 +29,8 @@ public:
     std::unique_ptr<Node> build(const nlohmann::json& desc, const std::string& where);
     // Behaviour of a named class of clips, run on every object of that class.
     void registerClass(const std::string& className, ClassSetup setup);
+    // Where the image views built from now on get their pictures; nullptr for none.
+    void setImageSource(ImageSource* source) { m_images = source; }
 
     const std::filesystem::path& assetsDir() const { return m_assets; }
     int frameRate() const { return m_frameRate; }
@@ -39,6 +43,7 @@ private:
     std::filesystem::path m_assets;
     std::map<std::string, nlohmann::json> m_cache;
     std::map<std::string, ClassSetup> m_classes;
+    ImageSource* m_images = nullptr;
     int m_frameRate = 30;
 };
 

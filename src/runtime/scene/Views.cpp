@@ -14,21 +14,11 @@ const Bitmap* BitmapView::drawn() {
     return &m_filtered;
 }
 
-namespace {
-ImageSource*& imageSource() {
-    static ImageSource* s = nullptr;
-    return s;
-}
-}  // namespace
-
-ImageSource* ImageSource::current() { return imageSource(); }
-void ImageSource::setCurrent(ImageSource* s) { imageSource() = s; }
-
 void ImageView::setSource(const std::string& url) {
     m_source = url;
     m_picture.reset();
     int generation = ++m_generation;
-    ImageSource* src = ImageSource::current();
+    ImageSource* src = m_loader;
     if (!src || url.empty()) return;
     NodeRef self = ref();
     src->load(url, [self, generation](std::shared_ptr<Bitmap> pic) {

@@ -36,13 +36,14 @@ public:
     virtual ~ImageSource() = default;
     // Calls done once, later, with the picture or nullptr on any failure.
     virtual void load(const std::string& url, std::function<void(std::shared_ptr<Bitmap>)> done) = 0;
-    static ImageSource* current();
-    static void setCurrent(ImageSource* s);
 };
 
 class ImageView : public Node {
 public:
-    explicit ImageView(std::string name) : Node(std::move(name), NodeKind::Image) {}
+    // Pictures come from `source`, which must outlive the view's loads; without
+    // one the view shows nothing.
+    explicit ImageView(std::string name, ImageSource* source = nullptr)
+        : Node(std::move(name), NodeKind::Image), m_loader(source) {}
     // Starts loading; shows nothing until the picture arrives, and nothing on failure.
     void setSource(const std::string& url);
     const std::string& source() const { return m_source; }
@@ -50,6 +51,7 @@ public:
     bool hasOwnContent() const override { return true; }
 
 private:
+    ImageSource* m_loader;
     std::string m_source;
     std::shared_ptr<Bitmap> m_picture;
     int m_generation = 0;

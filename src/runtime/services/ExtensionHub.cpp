@@ -25,8 +25,6 @@ void ExtensionHub::registerExtension(const std::string& id, Factory factory) {
 
 void ExtensionHub::unregisterExtension(const std::string& id) { m_factories.erase(id); }
 
-bool ExtensionHub::isRegistered(const std::string& id) const { return m_factories.count(id) != 0; }
-
 std::shared_ptr<ExtensionContext> ExtensionHub::createContext(const std::string& id, const std::string& contextType) {
     auto it = m_factories.find(id);
     if (it == m_factories.end() || !it->second) return nullptr;
@@ -65,22 +63,5 @@ void ExtensionHub::pump() {
         }
     }
 }
-
-bool ExtensionHub::hasPending() const { return !m_queue->reports.empty(); }
-
-namespace {
-ExtensionHub*& currentHub() {
-    static ExtensionHub* hub = nullptr;
-    return hub;
-}
-}  // namespace
-
-ExtensionHub& ExtensionHub::current() {
-    static ExtensionHub fallback;
-    ExtensionHub* hub = currentHub();
-    return hub ? *hub : fallback;
-}
-
-void ExtensionHub::setCurrent(ExtensionHub* hub) { currentHub() = hub; }
 
 }  // namespace rt

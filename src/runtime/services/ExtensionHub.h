@@ -22,7 +22,6 @@ public:
     // Replaces what was registered under the id.
     void registerExtension(const std::string& id, Factory factory);
     void unregisterExtension(const std::string& id);
-    bool isRegistered(const std::string& id) const;
 
     // Null when nothing is registered under the id or its factory gives none.
     std::shared_ptr<ExtensionContext> createContext(const std::string& id, const std::string& contextType = "");
@@ -30,12 +29,6 @@ public:
     // Delivers the reports queued before this call; reports that handlers
     // cause now wait for the next pump. Reports of dropped contexts are skipped.
     void pump();
-    bool hasPending() const;
-
-    // The hub of the running game; a default one exists, so this is always valid.
-    static ExtensionHub& current();
-    // nullptr restores the default hub.
-    static void setCurrent(ExtensionHub* hub);
 
 private:
     struct Queue;
