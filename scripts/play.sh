@@ -4,8 +4,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
 build="${HC_BUILD_DIR:-$root/build}"
+# Only what this script runs: the game, the content server and the sign-in helper
+# (built where WebKitGTK is installed), not the tests and the benchmarks.
+targets=(hidden-cats hidden-cats-content-server)
+"$root/scripts/build.sh" --configure-only
+if cmake --build "$build" --target help | grep -x '\.\.\. hidden-cats-webview' > /dev/null; then
+  targets+=(hidden-cats-webview)
+fi
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 # The port of contentServerUrl in assets/settings.json, whose folder is /modules/.
 port=8765

@@ -45,9 +45,10 @@ void Runtime::advanceTo(double untilMs) {
     m_now = untilMs;
 }
 
-void Runtime::draw(Bitmap& target) {
-    target.fill(Color{0, 0, 0, 255});
-    m_renderer.draw(m_stage, target, Matrix());
+void Runtime::draw(Bitmap& target) { m_renderer.drawAll(m_stage, target, Color{0, 0, 0, 255}); }
+
+std::vector<ClipRect> Runtime::drawChanges(Bitmap& retained) {
+    return m_renderer.drawChanges(m_stage, retained, Color{0, 0, 0, 255});
 }
 
 }  // namespace rt

@@ -45,6 +45,9 @@ public:
     void advanceTo(double untilMs);
 
     void draw(Bitmap& target);
+    // Keeps `retained` showing the stage, drawing again only what changed since the
+    // last call; gives the rectangles drawn (none: nothing to show anew).
+    std::vector<ClipRect> drawChanges(Bitmap& retained);
 
 private:
     double m_now;

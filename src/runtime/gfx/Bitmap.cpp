@@ -1,5 +1,6 @@
 #include "runtime/gfx/Bitmap.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace rt {
@@ -29,11 +30,78 @@ void Bitmap::setPixel(int x, int y, Color c) {
 
 void Bitmap::fill(Color c) {
     if (m_pixels.empty()) return;
+    m_changed = true;
     const uint8_t px[4] = {c.r, c.g, c.b, c.a};
     // Fill the first row pixel by pixel, then copy it down: memcpy beats a 4-byte loop.
     uint8_t* first = m_pixels.data();
     for (int x = 0; x < m_width; ++x) std::memcpy(first + size_t(x) * 4, px, 4);
     for (int y = 1; y < m_height; ++y) std::memcpy(row(y), first, size_t(stride()));
+}
+
+namespace {
+std::atomic<uint64_t> g_nextContentId{1};
+
+// Pixels shorter than this between two mixed runs join them: one blend call beats
+// many tiny copies, and an opaque pixel blends to itself anyway.
+constexpr int kShortestOpaqueRun = 8;
+
+std::shared_ptr<const AlphaSpans> spansOf(const uint8_t* pixels, int w, int h) {
+    auto spans = std::make_shared<AlphaSpans>();
+    spans->rowStart.reserve(size_t(h) + 1);
+    bool allOpaque = w > 0 && h > 0;
+    for (int y = 0; y < h; ++y) {
+        spans->rowStart.push_back(uint32_t(spans->runs.size()));
+        const uint8_t* p = pixels + size_t(y) * size_t(w) * 4;
+        int x = 0;
+        while (x < w) {
+            const uint8_t a = p[size_t(x) * 4 + 3];
+            int end = x + 1;
+            if (a == 0) {
+                while (end < w && p[size_t(end) * 4 + 3] == 0) ++end;
+                allOpaque = false;
+                x = end;
+                continue;
+            }
+            const AlphaSpans::Kind kind = a == 255 ? AlphaSpans::Opaque : AlphaSpans::Mixed;
+            if (kind == AlphaSpans::Opaque)
+                while (end < w && p[size_t(end) * 4 + 3] == 255) ++end;
+            else
+                while (end < w && p[size_t(end) * 4 + 3] != 0 && p[size_t(end) * 4 + 3] != 255) ++end;
+            if (kind == AlphaSpans::Mixed) allOpaque = false;
+            auto& runs = spans->runs;
+            const bool joins = !runs.empty() && runs.back().x1 == x && spans->rowStart.back() < runs.size();
+            if (joins && (runs.back().kind == kind || (kind == AlphaSpans::Opaque && end - x < kShortestOpaqueRun) ||
+                          (runs.back().kind == AlphaSpans::Opaque && runs.back().x1 - runs.back().x0 < kShortestOpaqueRun))) {
+                runs.back().x1 = end;
+                if (kind == AlphaSpans::Mixed) runs.back().kind = AlphaSpans::Mixed;
+            } else {
+                runs.push_back({x, end, kind});
+            }
+            x = end;
+        }
+    }
+    spans->rowStart.push_back(uint32_t(spans->runs.size()));
+    spans->allOpaque = allOpaque;
+    return spans;
+}
+}  // namespace
+
+void Bitmap::refresh() const {
+    if (!m_changed) return;
+    m_changed = false;
+    m_id = g_nextContentId.fetch_add(1, std::memory_order_relaxed);
+    m_spans.reset();
+}
+
+uint64_t Bitmap::contentId() const {
+    refresh();
+    return m_id;
+}
+
+const AlphaSpans& Bitmap::alphaSpans() const {
+    refresh();
+    if (!m_spans) m_spans = spansOf(m_pixels.data(), m_width, m_height);
+    return *m_spans;
 }
 
 }  // namespace rt

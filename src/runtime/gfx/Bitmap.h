@@ -4,6 +4,7 @@
 // transparent pixel (grey 128 at alpha 0 stays grey 128), which lens maps rely on.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rt {
@@ -14,6 +15,20 @@ struct Color {
         return Color{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), a};
     }
     bool operator==(const Color&) const = default;
+};
+
+// Where a picture's pixels are opaque, clear or neither, one row at a time: runs of
+// [x0, x1) that are not wholly clear, in order. Worked out once per content, so a
+// blit copies opaque runs, skips clear ones and blends only the rest.
+struct AlphaSpans {
+    enum Kind : uint8_t { Opaque, Mixed };
+    struct Run {
+        int x0, x1;
+        Kind kind;
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
+    bool allOpaque = false;
 };
 
 class Bitmap {
@@ -29,10 +44,17 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool empty() const { return m_width == 0 || m_height == 0; }
-    uint8_t* data() { return m_pixels.data(); }
+    // Writable access counts as a change of the pixels (see contentId).
+    uint8_t* data() {
+        m_changed = true;
+        return m_pixels.data();
+    }
     const uint8_t* data() const { return m_pixels.data(); }
     int stride() const { return m_width * 4; }
-    uint8_t* row(int y) { return m_pixels.data() + std::size_t(y) * std::size_t(stride()); }
+    uint8_t* row(int y) {
+        m_changed = true;
+        return m_pixels.data() + std::size_t(y) * std::size_t(stride());
+    }
     const uint8_t* row(int y) const { return m_pixels.data() + std::size_t(y) * std::size_t(stride()); }
 
     // Outside the bitmap: pixel() gives transparent black and setPixel() does nothing.
@@ -40,10 +62,23 @@ public:
     void setPixel(int x, int y, Color c);
     void fill(Color c);
 
+    // A number that names these pixels: it stays the same while nothing writes to
+    // them (a copy keeps it) and is new after any writable access. Frames compare it
+    // to know that a picture they drew is unchanged.
+    uint64_t contentId() const;
+    // The opaque and mixed runs of the pixels as they are now; computed on first use
+    // after a change and shared by copies.
+    const AlphaSpans& alphaSpans() const;
+
 private:
+    void refresh() const;
+
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_pixels;
+    mutable bool m_changed = true;
+    mutable uint64_t m_id = 0;
+    mutable std::shared_ptr<const AlphaSpans> m_spans;
 };
 
 }  // namespace rt

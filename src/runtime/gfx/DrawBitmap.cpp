@@ -67,18 +67,30 @@ bool isWholeTranslation(const Matrix& m) {
     return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && nearWhole(m.tx) && nearWhole(m.ty);
 }
 
+// Row by row over the picture's alpha runs, worked out once per picture: opaque runs
+// are copied, clear stretches never looked at, only the rest blended.
 void drawTranslated(Bitmap& dst, const Bitmap& src, int ox, int oy, int alpha255, const ClipRect& r) {
     int x0 = std::max(r.x0, ox), x1 = std::min<long long>(r.x1, (long long)ox + src.width());
     int y0 = std::max(r.y0, oy), y1 = std::min<long long>(r.y1, (long long)oy + src.height());
     if (x0 >= x1 || y0 >= y1) return;
-    int n = x1 - x0;
+    const AlphaSpans& spans = src.alphaSpans();
+    const int sx0 = x0 - ox, sx1 = x1 - ox;
     for (int y = y0; y < y1; ++y) {
-        const uint8_t* s = src.row(y - oy) + size_t(x0 - ox) * 4;
-        uint8_t* d = dst.row(y) + size_t(x0) * 4;
-        if (alpha255 == 255)
-            overRowOpaqueParam(d, s, n);
-        else
-            overRowWithParam(d, s, n, alpha255);
+        const int sy = y - oy;
+        const uint8_t* srow = src.row(sy);
+        uint8_t* drow = dst.row(y);
+        for (uint32_t i = spans.rowStart[size_t(sy)], end = spans.rowStart[size_t(sy) + 1]; i < end; ++i) {
+            const AlphaSpans::Run& run = spans.runs[i];
+            const int a = std::max(run.x0, sx0), b = std::min(run.x1, sx1);
+            if (a >= b) continue;
+            const uint8_t* sp = srow + size_t(a) * 4;
+            uint8_t* dp = drow + size_t(a + ox) * 4;
+            const int n = b - a;
+            if (run.kind == AlphaSpans::Opaque && alpha255 == 255) std::memcpy(dp, sp, size_t(n) * 4);
+            else if (rowOpaque(dp, n)) blendRowOntoOpaque(dp, sp, n, alpha255);
+            else if (alpha255 == 255) overRowOpaqueParam(dp, sp, n);
+            else overRowWithParam(dp, sp, n, alpha255);
+        }
     }
 }
 

@@ -19,6 +19,7 @@ struct Matrix {
     bool invertible() const;
     // The inverse; a matrix that is not invertible gives the all-zero matrix.
     Matrix inverted() const;
+    bool operator==(const Matrix&) const = default;
     Point apply(Point p) const { return Point{a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "runtime/gfx/ImageIO.h"
@@ -30,38 +31,70 @@ std::shared_ptr<Bitmap> Renderer::art(const std::string& path, int w, int h) {
 namespace {
 int px(double v) { return std::max(1, static_cast<int>(std::lround(v))); }
 
-void drawScaled(Bitmap& target, const Bitmap& pic, const Matrix& m, double x0, double y0, double w, double h,
-                double alpha) {
+// A picture placed by an axis-aligned matrix that keeps its size within half a pixel
+// lands on whole pixels: the same to the eye, sharper (text above all), and a copy
+// instead of a resampling.
+Matrix snapped(const Matrix& m, const Bitmap& pic) {
+    if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return m;
+    if (std::fabs((m.a - 1) * pic.width()) >= 0.5 || std::fabs((m.d - 1) * pic.height()) >= 0.5) return m;
+    if (!(std::fabs(m.tx) < 1e8 && std::fabs(m.ty) < 1e8)) return m;
+    return Matrix::translate(std::floor(m.tx + 0.5), std::floor(m.ty + 0.5));
+}
+
+// Sets every pixel of r to c, as Bitmap::fill does for the whole.
+void fillArea(Bitmap& target, const ClipRect& r, Color c) {
+    const uint8_t px[4] = {c.r, c.g, c.b, c.a};
+    for (int y = r.y0; y < r.y1; ++y) {
+        uint8_t* d = target.row(y) + size_t(r.x0) * 4;
+        for (int x = r.x0; x < r.x1; ++x, d += 4) std::memcpy(d, px, 4);
+    }
+}
+
+void addPicture(DrawList& out, const Bitmap& pic, const Matrix& m, double alpha) {
+    if (pic.empty()) return;
+    out.push_back(DrawOp::blit(pic, snapped(m, pic), alpha));
+}
+
+void addScaled(DrawList& out, const Bitmap& pic, const Matrix& m, double x0, double y0, double w, double h,
+               double alpha) {
     if (pic.width() <= 0 || pic.height() <= 0) return;
     double sx = w > 0 ? w / pic.width() : 1.0;
     double sy = h > 0 ? h / pic.height() : 1.0;
-    drawBitmap(target, pic, m * Matrix::translate(x0, y0) * Matrix::scale(sx, sy), alpha);
+    addPicture(out, pic, m * Matrix::translate(x0, y0) * Matrix::scale(sx, sy), alpha);
 }
 }  // namespace
 
 void Renderer::draw(Node& node, Bitmap& target, const Matrix& base, double alpha) {
+    m_groupWidth = target.width();
+    m_groupHeight = target.height();
+    DrawList list;
+    collect(node, list, base, alpha);
+    drawList(list, target);
+}
+
+void Renderer::collect(Node& node, DrawList& out, const Matrix& base, double alpha) {
     if (!node.shownOnFrame()) return;
     double a = alpha * std::min(1.0, std::max(0.0, node.alpha()));
     if (a <= 0.0) return;
     const Matrix m = base * node.localMatrix();
-    if (node.cacheAsBitmap()) drawCached(node, target, m, a);
-    else drawContent(node, target, m, a);
+    if (node.cacheAsBitmap()) collectCached(node, out, m, a);
+    else collectContent(node, out, m, a);
 }
 
-void Renderer::drawContent(Node& node, Bitmap& target, const Matrix& m, double a) {
+void Renderer::collectContent(Node& node, DrawList& out, const Matrix& m, double a) {
     const double x0 = -node.pivotX(), y0 = -node.pivotY();
     const double w = node.baseWidth(), h = node.baseHeight();
 
-    if (node.hasFill() && w > 0 && h > 0) fillRect(target, w, h, m * Matrix::translate(x0, y0), node.fill(), a);
+    if (node.hasFill() && w > 0 && h > 0) out.push_back(DrawOp::fill(w, h, m * Matrix::translate(x0, y0), node.fill(), a));
     if (const std::string* path = node.artForFrame(); path && w > 0 && h > 0) {
-        if (auto pic = art(*path, px(w), px(h))) drawScaled(target, *pic, m, x0, y0, w, h, a);
+        if (auto pic = art(*path, px(w), px(h))) addScaled(out, *pic, m, x0, y0, w, h, a);
     }
     switch (node.kind()) {
         case NodeKind::Text:
         case NodeKind::TextArea: {
             auto& t = static_cast<TextNode&>(node);
             if (t.background() && w > 0 && h > 0)
-                fillRect(target, w, h, m * Matrix::translate(x0, y0), t.backgroundColor(), a);
+                out.push_back(DrawOp::fill(w, h, m * Matrix::translate(x0, y0), t.backgroundColor(), a));
             if (auto pic = t.rendered()) {
                 double dx = x0;
                 // Without wrapping the text keeps its own width; align it in the box.
@@ -69,21 +102,21 @@ void Renderer::drawContent(Node& node, Bitmap& target, const Matrix& m, double a
                     if (t.style().align == TextAlign::Center) dx += (w - pic->width()) / 2;
                     else if (t.style().align == TextAlign::Right) dx += w - pic->width();
                 }
-                drawBitmap(target, *pic, m * Matrix::translate(dx, y0), a);
+                addPicture(out, *pic, m * Matrix::translate(dx, y0), a);
             }
             break;
         }
         case NodeKind::Bitmap:
             if (const Bitmap* pic = static_cast<BitmapView&>(node).drawn())
-                drawBitmap(target, *pic, m * Matrix::translate(x0, y0), a);
+                addPicture(out, *pic, m * Matrix::translate(x0, y0), a);
             break;
         case NodeKind::Image:
-            if (const auto& pic = static_cast<ImageView&>(node).picture()) drawScaled(target, *pic, m, x0, y0, w, h, a);
+            if (const auto& pic = static_cast<ImageView&>(node).picture()) addScaled(out, *pic, m, x0, y0, w, h, a);
             break;
         case NodeKind::Clip:
             break;
     }
-    for (size_t i = 0; i < node.children().size(); ++i) draw(*node.children()[i], target, m, a);
+    for (size_t i = 0; i < node.children().size(); ++i) collect(*node.children()[i], out, m, a);
 }
 
 namespace {
@@ -115,14 +148,16 @@ void addSignature(const Node& n, std::vector<double>& sig) {
 
 }  // namespace
 
-void Renderer::drawCached(Node& node, Bitmap& target, const Matrix& m, double a) {
-    std::vector<double> sig{m.a, m.b, m.c, m.d, m.tx, m.ty, a, double(target.width()), double(target.height())};
+void Renderer::collectCached(Node& node, DrawList& out, const Matrix& m, double a) {
+    std::vector<double> sig{m.a, m.b, m.c, m.d, m.tx, m.ty, a, double(m_groupWidth), double(m_groupHeight)};
     addSignature(node, sig);
     for (auto it = m_cached.begin(); it != m_cached.end();) it = it->second.node ? std::next(it) : m_cached.erase(it);
     Cached& cache = m_cached[&node];
     if (!cache.node || cache.signature != sig) {
-        Bitmap full(target.width(), target.height());
-        drawContent(node, full, m, a);
+        Bitmap full(m_groupWidth, m_groupHeight);
+        DrawList content;
+        collectContent(node, content, m, a);
+        drawList(content, full);
         // Keep only the part that was drawn, so reusing it costs that area alone.
         int x0 = full.width(), y0 = full.height(), x1 = -1, y1 = -1;
         for (int y = 0; y < full.height(); ++y) {
@@ -147,13 +182,47 @@ void Renderer::drawCached(Node& node, Bitmap& target, const Matrix& m, double a)
             cache.y = y0;
         }
     }
-    if (cache.picture.width() > 0) drawBitmap(target, cache.picture, Matrix::translate(cache.x, cache.y), 1.0);
+    if (cache.picture.width() > 0) out.push_back(DrawOp::blit(cache.picture, Matrix::translate(cache.x, cache.y), 1.0));
 }
 
 void Renderer::drawAsShown(Node& node, Bitmap& target) {
     Matrix parents;
     if (node.parent()) parents = node.parent()->worldMatrix();
     draw(node, target, parents);
+}
+
+void Renderer::drawAll(Node& root, Bitmap& target, Color background) {
+    target.fill(background);
+    m_groupWidth = target.width();
+    m_groupHeight = target.height();
+    DrawList list;
+    collect(root, list, Matrix());
+    drawList(list, target);
+}
+
+std::vector<ClipRect> Renderer::drawChanges(Node& root, Bitmap& retained, Color background) {
+    const ClipRect whole{0, 0, retained.width(), retained.height()};
+    m_groupWidth = retained.width();
+    m_groupHeight = retained.height();
+    DrawList list;
+    collect(root, list, Matrix());
+    std::vector<ClipRect> changed;
+    if (m_retainedTarget != &retained || m_retainedWidth != retained.width() || m_retainedHeight != retained.height() ||
+        m_retainedBackground != background) {
+        changed.push_back(whole);
+    } else {
+        changed = changedAreas(m_retained, list, whole);
+    }
+    for (const ClipRect& r : changed) {
+        fillArea(retained, r, background);
+        drawList(list, retained, &r);
+    }
+    m_retained = std::move(list);
+    m_retainedTarget = &retained;
+    m_retainedWidth = retained.width();
+    m_retainedHeight = retained.height();
+    m_retainedBackground = background;
+    return changed;
 }
 
 void Renderer::preload(Node& node) {

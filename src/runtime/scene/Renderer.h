@@ -10,6 +10,7 @@
 
 #include "runtime/gfx/Bitmap.h"
 #include "runtime/gfx/Matrix.h"
+#include "runtime/scene/DrawList.h"
 #include "runtime/scene/Node.h"
 
 namespace rt {
@@ -21,6 +22,18 @@ public:
     void draw(Node& node, Bitmap& target, const Matrix& base, double alpha = 1.0);
     // Draws the node as the display shows it now, into target's pixels.
     void drawAsShown(Node& node, Bitmap& target);
+    // The whole tree over a background, into target.
+    void drawAll(Node& root, Bitmap& target, Color background);
+    // The same kept up to date in `retained`: only the rectangles where this frame
+    // looks different from the last one drawn into it are drawn again, and returned
+    // (none when nothing changed). Another bitmap, size or background draws it all.
+    std::vector<ClipRect> drawChanges(Node& root, Bitmap& retained, Color background);
+    // The operations that draw the tree now, bottom first (the benchmarks replay them).
+    DrawList drawListOf(Node& root) {
+        DrawList list;
+        collect(root, list, Matrix());
+        return list;
+    }
     // Loads every picture a tree uses, so the first frame of a screen does not stall.
     void preload(Node& node);
 
@@ -32,10 +45,20 @@ private:
         int x = 0, y = 0;
     };
     std::shared_ptr<Bitmap> art(const std::string& path, int w, int h);
-    void drawContent(Node& node, Bitmap& target, const Matrix& m, double a);
-    void drawCached(Node& node, Bitmap& target, const Matrix& m, double a);
+    void collect(Node& node, DrawList& out, const Matrix& base, double alpha = 1.0);
+    void collectContent(Node& node, DrawList& out, const Matrix& m, double a);
+    void collectCached(Node& node, DrawList& out, const Matrix& m, double a);
 
     std::map<const Node*, Cached> m_cached;
+    // A cached group is drawn within a picture of the stage's size.
+    int m_groupWidth = 960, m_groupHeight = 540;
+
+    // What the retained bitmap shows: the operations last drawn into it. Their
+    // pictures may be gone since; only their content ids are compared.
+    DrawList m_retained;
+    const Bitmap* m_retainedTarget = nullptr;
+    int m_retainedWidth = 0, m_retainedHeight = 0;
+    Color m_retainedBackground;
 
     std::filesystem::path m_artDir;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<Bitmap>> m_art;

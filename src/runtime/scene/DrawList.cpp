@@ -1,0 +1,197 @@
+#include "runtime/scene/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+namespace {
+
+// A double bound turned into a pixel index the rectangles can hold.
+int toPixel(double v) { return int(std::clamp(v, -1e8, 1e8)); }
+
+bool wholeNumber(double v) { return std::fabs(v) < 1e8 && v == std::floor(v); }
+
+// The placed rectangle [0,w) x [0,h) under m: all four corners' box.
+void placedBox(double w, double h, const Matrix& m, double& x0, double& y0, double& x1, double& y1) {
+    const Point c[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+    x0 = x1 = c[0].x;
+    y0 = y1 = c[0].y;
+    for (const Point& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+}
+
+bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0; }
+
+// The pixels an axis-aligned placed box covers whole. Off the pixel grid, a hair
+// less, so a rounding error in the drawing never leaves a covered pixel part-drawn.
+ClipRect coveredWhole(double x0, double y0, double x1, double y1) {
+    const bool onGrid = wholeNumber(x0) && wholeNumber(y0) && wholeNumber(x1) && wholeNumber(y1);
+    const double e = onGrid ? 0 : 1e-6;
+    ClipRect r{toPixel(std::ceil(x0 + e)), toPixel(std::ceil(y0 + e)), toPixel(std::floor(x1 - e)),
+               toPixel(std::floor(y1 - e))};
+    if (isEmpty(r)) return ClipRect{0, 0, 0, 0};
+    return r;
+}
+
+bool contains(const ClipRect& outer, const ClipRect& inner) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+long long areaOf(const ClipRect& r) { return isEmpty(r) ? 0 : (long long)(r.x1 - r.x0) * (r.y1 - r.y0); }
+
+ClipRect unite(const ClipRect& a, const ClipRect& b) {
+    return ClipRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Opaque rectangles remembered while walking down the list; the largest few do nearly all the hiding.
+constexpr size_t kCovers = 8;
+// Beyond this many changed rectangles one box around them all is cheaper to handle.
+constexpr size_t kManyChanges = 48;
+constexpr size_t kMostAreas = 6;
+
+}  // namespace
+
+bool isEmpty(const ClipRect& r) { return r.x0 >= r.x1 || r.y0 >= r.y1; }
+
+ClipRect intersect(const ClipRect& a, const ClipRect& b) {
+    return ClipRect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+DrawOp DrawOp::fill(double w, double h, const Matrix& m, Color c, double alpha) {
+    DrawOp op;
+    op.kind = Fill;
+    op.m = m;
+    op.alpha = alpha;
+    op.w = w;
+    op.h = h;
+    op.color = c;
+    double x0, y0, x1, y1;
+    placedBox(w, h, m, x0, y0, x1, y1);
+    op.bounds = ClipRect{toPixel(std::floor(x0)), toPixel(std::floor(y0)), toPixel(std::ceil(x1)), toPixel(std::ceil(y1))};
+    if (c.a == 255 && alpha >= 1 && axisAligned(m)) op.opaque = coveredWhole(x0, y0, x1, y1);
+    return op;
+}
+
+DrawOp DrawOp::blit(const Bitmap& picture, const Matrix& m, double alpha) {
+    DrawOp op;
+    op.kind = Blit;
+    op.m = m;
+    op.alpha = alpha;
+    op.picture = &picture;
+    op.pictureId = picture.contentId();
+    double x0, y0, x1, y1;
+    placedBox(picture.width(), picture.height(), m, x0, y0, x1, y1);
+    const bool translation = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && wholeNumber(m.tx) && wholeNumber(m.ty);
+    if (translation) {
+        op.bounds = ClipRect{toPixel(x0), toPixel(y0), toPixel(x1), toPixel(y1)};
+    } else {
+        // Resampling reads a pixel around the placed box.
+        op.bounds = ClipRect{toPixel(std::floor(x0) - 1), toPixel(std::floor(y0) - 1), toPixel(std::ceil(x1) + 1),
+                             toPixel(std::ceil(y1) + 1)};
+    }
+    if (alpha >= 1 && axisAligned(m) && picture.alphaSpans().allOpaque) op.opaque = coveredWhole(x0, y0, x1, y1);
+    return op;
+}
+
+bool DrawOp::sameAs(const DrawOp& o) const {
+    if (kind != o.kind || alpha != o.alpha || !(m == o.m)) return false;
+    if (kind == Fill) return w == o.w && h == o.h && color == o.color;
+    return pictureId == o.pictureId;
+}
+
+void drawList(const DrawList& list, Bitmap& target, const ClipRect* clip) {
+    ClipRect area{0, 0, target.width(), target.height()};
+    if (clip) area = intersect(area, *clip);
+    if (isEmpty(area)) return;
+    // From the top down: what an opaque operation above wholly hides is left out.
+    std::vector<char> shown(list.size(), 0);
+    ClipRect covers[kCovers];
+    size_t coverCount = 0;
+    for (size_t i = list.size(); i-- > 0;) {
+        const DrawOp& op = list[i];
+        const ClipRect touched = intersect(op.bounds, area);
+        if (isEmpty(touched)) continue;
+        bool hidden = false;
+        for (size_t c = 0; c < coverCount && !hidden; ++c) hidden = contains(covers[c], touched);
+        if (hidden) continue;
+        shown[i] = 1;
+        const ClipRect opaque = intersect(op.opaque, area);
+        if (areaOf(opaque) == 0) continue;
+        if (coverCount < kCovers) {
+            covers[coverCount++] = opaque;
+        } else {
+            auto smallest = std::min_element(covers, covers + kCovers,
+                                             [](const ClipRect& a, const ClipRect& b) { return areaOf(a) < areaOf(b); });
+            if (areaOf(*smallest) < areaOf(opaque)) *smallest = opaque;
+        }
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!shown[i]) continue;
+        const DrawOp& op = list[i];
+        if (op.kind == DrawOp::Fill) fillRect(target, op.w, op.h, op.m, op.color, op.alpha, &area);
+        else drawBitmap(target, *op.picture, op.m, op.alpha, &area);
+    }
+}
+
+std::vector<ClipRect> changedAreas(const DrawList& before, const DrawList& after, const ClipRect& area) {
+    // What both frames begin and end with draws the same; only the middle may differ.
+    size_t first = 0;
+    while (first < before.size() && first < after.size() && before[first].sameAs(after[first])) ++first;
+    size_t endB = before.size(), endA = after.size();
+    while (endB > first && endA > first && before[endB - 1].sameAs(after[endA - 1])) {
+        --endB;
+        --endA;
+    }
+    std::vector<ClipRect> rects;
+    auto add = [&](const DrawOp& op) {
+        const ClipRect r = intersect(op.bounds, area);
+        if (!isEmpty(r)) rects.push_back(r);
+    };
+    if (endB - first == endA - first) {
+        // Operation for operation: a pixel that none of the differing ones touches
+        // sees the same operations in the same order in both frames.
+        for (size_t i = first; i < endB; ++i)
+            if (!before[i].sameAs(after[i])) {
+                add(before[i]);
+                add(after[i]);
+            }
+    } else {
+        for (size_t i = first; i < endB; ++i) add(before[i]);
+        for (size_t i = first; i < endA; ++i) add(after[i]);
+    }
+    if (rects.size() > kManyChanges) {
+        ClipRect all = rects.front();
+        for (const ClipRect& r : rects) all = unite(all, r);
+        return {all};
+    }
+    // Merge pairs whose joint box costs little more than the two apart, and keep a few at most.
+    for (bool merged = true; merged && rects.size() > 1;) {
+        merged = false;
+        size_t bestI = 0, bestJ = 0;
+        long long bestWaste = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const long long waste =
+                    areaOf(unite(rects[i], rects[j])) - areaOf(rects[i]) - areaOf(rects[j]) + areaOf(intersect(rects[i], rects[j]));
+                if (bestWaste < 0 || waste < bestWaste) {
+                    bestWaste = waste;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        const long long joint = areaOf(unite(rects[bestI], rects[bestJ]));
+        if (rects.size() > kMostAreas || bestWaste * 4 <= joint) {
+            rects[bestI] = unite(rects[bestI], rects[bestJ]);
+            rects.erase(rects.begin() + long(bestJ));
+            merged = true;
+        }
+    }
+    return rects;
+}
+
+}  // namespace rt
