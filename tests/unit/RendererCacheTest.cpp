@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "runtime/scene/Renderer.h"
 #include "runtime/scene/TextNode.h"
@@ -57,3 +59,77 @@ TEST(RendererCache, ACachedGroupLooksTheSameAndFollowsChanges) {
     drawBoth(a, b);
     EXPECT_TRUE(samePixels(a, b));
 }
+
+namespace {
+
+// A cached group holding a text on a background, as the wheel's disc holds its prize labels.
+struct LabelledGroup {
+    std::unique_ptr<rt::Node> group = std::make_unique<rt::Node>("koleso");
+    rt::TextNode* label;
+    explicit LabelledGroup(bool cached) {
+        group->setX(100);
+        group->setY(50);
+        group->setCacheAsBitmap(cached);
+        auto t = std::make_unique<rt::TextNode>("amount");
+        t->setBaseSize(120, 40);
+        t->setText("+10");
+        rt::TextStyle style;
+        style.size = 30;
+        style.color = rt::Color{255, 255, 255, 255};
+        t->setStyle(style);
+        t->setBackground(true);
+        t->setBackgroundColor(rt::Color{0, 0, 0, 255});
+        label = static_cast<rt::TextNode*>(&group->addChild(std::move(t)));
+    }
+};
+
+struct LabelChange {
+    const char* what;
+    std::function<void(rt::TextNode&)> change;
+};
+
+std::string labelChangeName(const testing::TestParamInfo<LabelChange>& info) { return info.param.what; }
+void PrintTo(const LabelChange& c, std::ostream* os) { *os << c.what; }
+
+}  // namespace
+
+class RendererCacheLabel : public testing::TestWithParam<LabelChange> {};
+
+TEST_P(RendererCacheLabel, AChangeInsideACachedGroupIsDrawn) {
+    rt::Renderer renderer{"."};
+    LabelledGroup plain(false), cached(true);
+    rt::Bitmap a(320, 160), b(320, 160);
+    auto drawBoth = [&] {
+        a.fill({10, 20, 30, 255});
+        b.fill({10, 20, 30, 255});
+        renderer.draw(*plain.group, a, rt::Matrix());
+        renderer.draw(*cached.group, b, rt::Matrix());
+    };
+    drawBoth();
+    const rt::Bitmap before = b;
+    GetParam().change(*plain.label);
+    GetParam().change(*cached.label);
+    drawBoth();
+    EXPECT_FALSE(samePixels(a, before)) << "the change shows nothing";
+    EXPECT_TRUE(samePixels(a, b)) << "the cached group drew its old picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RendererCacheLabel,
+                         testing::Values(LabelChange{"TextColour",
+                                                     [](rt::TextNode& t) {
+                                                         rt::TextStyle s = t.style();
+                                                         s.color = rt::Color{255, 0, 0, 255};
+                                                         t.setStyle(s);
+                                                     }},
+                                         LabelChange{"TextBold",
+                                                     [](rt::TextNode& t) {
+                                                         rt::TextStyle s = t.style();
+                                                         s.bold = true;
+                                                         t.setStyle(s);
+                                                     }},
+                                         LabelChange{"BackgroundColour",
+                                                     [](rt::TextNode& t) {
+                                                         t.setBackgroundColor(rt::Color{0, 90, 0, 255});
+                                                     }},
+                                         LabelChange{"Text", [](rt::TextNode& t) { t.setText("+20"); }}),
+                         labelChangeName);

@@ -7,8 +7,22 @@
 
 namespace rt {
 
-Node::Node(std::string name, NodeKind kind)
-    : m_name(std::move(name)), m_kind(kind), m_self(std::make_shared<Node*>(this)) {}
+Node::Node(std::string name) : Node(std::move(name), NodeKindKey(NodeKind::Clip)) {}
+
+Node::Node(std::string name, NodeKindKey kind)
+    : m_name(std::move(name)), m_kind(kind.m_kind), m_self(std::make_shared<Node*>(this)) {}
+
+namespace {
+// One counter for every node, so a stamp seen anywhere orders every later mark.
+uint64_t g_latestStamp = 0;
+}  // namespace
+
+uint64_t Node::latestStamp() { return g_latestStamp; }
+
+void Node::markChanged() {
+    m_changeStamp = ++g_latestStamp;
+    for (Node* n = this; n; n = n->m_parent) n->m_treeStamp = g_latestStamp;
+}
 
 Node::~Node() {
     *m_self = nullptr;
@@ -48,6 +62,7 @@ Node& Node::addChild(std::unique_ptr<Node> child) {
     if (child->m_parent) throw SceneError("object '" + child->m_name + "' already has a parent");
     child->m_parent = this;
     m_children.push_back(std::move(child));
+    m_children.back()->markChanged();
     return *m_children.back();
 }
 
@@ -57,6 +72,7 @@ std::unique_ptr<Node> Node::removeChild(Node& child) {
     std::unique_ptr<Node> out = std::move(*it);
     m_children.erase(it);
     out->m_parent = nullptr;
+    markChanged();
     return out;
 }
 
@@ -81,25 +97,60 @@ void Node::setRotation(double deg) {
     double r = std::fmod(deg, 360.0);
     if (r > 180.0) r -= 360.0;
     if (r <= -180.0) r += 360.0;
-    m_rotation = r;
+    assign(m_rotation, r);
+}
+
+bool Node::inRangeOf(int parentFrame) const {
+    return m_rangeFrom <= 0 || (parentFrame >= m_rangeFrom && parentFrame <= m_rangeTo);
 }
 
 bool Node::shownOnFrame() const {
     if (!m_visible) return false;
-    if (m_rangeFrom > 0 && m_parent) {
-        int f = m_parent->m_frame;
-        if (f < m_rangeFrom || f > m_rangeTo) return false;
-    }
+    if (m_parent && !inRangeOf(m_parent->m_frame)) return false;
     return true;
+}
+
+void Node::setFrameRange(int from, int to) {
+    if (from == m_rangeFrom && to == m_rangeTo) return;
+    m_rangeFrom = from;
+    m_rangeTo = to;
+    markChanged();
+}
+
+void Node::setBaseSize(double w, double h) {
+    if (w == m_baseW && h == m_baseH) return;
+    m_baseW = w;
+    m_baseH = h;
+    markChanged();
+}
+
+void Node::setPivot(double px, double py) {
+    if (px == m_pivotX && py == m_pivotY) return;
+    m_pivotX = px;
+    m_pivotY = py;
+    markChanged();
+}
+
+void Node::setArt(std::vector<std::string> artPaths) {
+    if (artPaths == m_art) return;
+    m_art = std::move(artPaths);
+    markChanged();
+}
+
+void Node::setFill(Color c) {
+    if (m_hasFill && c == m_fill) return;
+    m_fill = c;
+    m_hasFill = true;
+    markChanged();
 }
 
 double Node::width() const { return m_baseW * std::fabs(m_scaleX); }
 double Node::height() const { return m_baseH * std::fabs(m_scaleY); }
 void Node::setWidth(double w) {
-    if (m_baseW > 0) m_scaleX = w / m_baseW;
+    if (m_baseW > 0) setScaleX(w / m_baseW);
 }
 void Node::setHeight(double h) {
-    if (m_baseH > 0) m_scaleY = h / m_baseH;
+    if (m_baseH > 0) setScaleY(h / m_baseH);
 }
 
 Matrix Node::localMatrix() const {
@@ -158,7 +209,9 @@ void Node::advanceTimeline() {
 }
 
 void Node::enterFrame(int frame) {
+    const int was = m_frame;
     m_frame = std::clamp(frame, 1, m_totalFrames);
+    if (m_frame != was) markFrameStep(was);
     applyKeys();
     // A script may jump elsewhere; the jump runs that frame's scripts in turn,
     // so copy the ones of this frame before running them.
@@ -170,6 +223,14 @@ void Node::enterFrame(int frame) {
         if (!alive) return;
         s(*this);
     }
+}
+
+void Node::markFrameStep(int was) {
+    // One picture per frame, the last repeating: a step between frames of one picture shows nothing new.
+    auto picture = [this](int f) { return std::min<size_t>(size_t(std::max(1, f) - 1), m_art.size() - 1); };
+    if (!m_art.empty() && picture(was) != picture(m_frame)) markChanged();
+    for (const auto& c : m_children)
+        if (c->inRangeOf(was) != c->inRangeOf(m_frame)) c->markChanged();
 }
 
 void Node::applyKeys() {
@@ -188,12 +249,12 @@ void Node::applyKeys() {
     for (const auto& [prop, v0] : before->values) {
         double v1 = after->values.count(prop) ? after->values.at(prop) : v0;
         double v = v0 + (v1 - v0) * t;
-        if (prop == "x") m_x = v;
-        else if (prop == "y") m_y = v;
-        else if (prop == "scaleX") m_scaleX = v;
-        else if (prop == "scaleY") m_scaleY = v;
+        if (prop == "x") setX(v);
+        else if (prop == "y") setY(v);
+        else if (prop == "scaleX") setScaleX(v);
+        else if (prop == "scaleY") setScaleY(v);
         else if (prop == "rotation") setRotation(v);
-        else if (prop == "alpha") m_alpha = v;
+        else if (prop == "alpha") setAlpha(v);
     }
 }
 

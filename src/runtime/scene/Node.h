@@ -1,7 +1,27 @@
 #pragma once
 // A named visual object of the scene: position, size, scale, rotation, opacity,
 // a timeline of numbered frames, and children that it owns. Every kind of
-// object (clip, text, image view, bitmap view) is a Node.
+// object (clip, text, image view, bitmap view) is a Node; only the class of a
+// kind makes a node of that kind, so the renderer may cast on the kind.
+//
+// The change mark. Every setter that changes how a node, or anything it holds,
+// is drawn (visibility, placement and size, opacity, pictures, fill, frame,
+// text and its style, background, a bitmap's pixels, children added or taken
+// off) marks the node with a fresh stamp of one counter that only grows, and
+// passes the stamp up to every ancestor as "something below changed". A setter
+// that leaves the value as it was marks nothing. Whoever keeps something drawn
+// remembers `Node::latestStamp()` when it draws and later asks:
+//   - changedSince(seen): the node itself changed; its whole subtree must be
+//     drawn again, where it was last drawn and where it lies now;
+//   - treeChangedSince(seen): the node or something below it changed; look
+//     further down for the marked nodes.
+// Taking a child off marks the parent (the child's old area must be drawn
+// again); adding one marks the child. A timeline step marks the node only when
+// the frame's picture differs, and each child whose frame range it enters or
+// leaves. Not marks: taps on or off, frame scripts, keys until they apply, the
+// number of frames. A change an ancestor makes (moving, fading) marks the
+// ancestor, not the nodes below it.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +55,23 @@ private:
 
 enum class NodeKind { Clip, Text, TextArea, Image, Bitmap };
 
+class TextNode;
+class TextArea;
+class BitmapView;
+class ImageView;
+
+// The permission to make a node of a kind other than a clip: only the class of
+// that kind can make one, so no node claims a kind its class does not have.
+class NodeKindKey {
+    friend class Node;
+    friend class TextNode;
+    friend class TextArea;
+    friend class BitmapView;
+    friend class ImageView;
+    explicit NodeKindKey(NodeKind kind) : m_kind(kind) {}
+    NodeKind m_kind;
+};
+
 // Per-frame key of a timeline property track.
 struct FrameKey {
     int frame = 1;
@@ -43,12 +80,23 @@ struct FrameKey {
 
 class Node : public EventDispatcher {
 public:
-    explicit Node(std::string name = {}, NodeKind kind = NodeKind::Clip);
+    // A clip: a group, a picture or a fill, with a timeline.
+    explicit Node(std::string name = {});
     ~Node() override;
 
     const std::string& name() const { return m_name; }
     NodeKind kind() const { return m_kind; }
     NodeRef ref() const { return NodeRef(m_self); }
+
+    // ---- the change mark (see the top of this file) ----
+    uint64_t changeStamp() const { return m_changeStamp; }
+    uint64_t treeStamp() const { return m_treeStamp; }
+    bool changedSince(uint64_t seen) const { return m_changeStamp > seen; }
+    bool treeChangedSince(uint64_t seen) const { return m_treeStamp > seen; }
+    // The stamp of the newest mark anywhere; nothing marked later is older.
+    static uint64_t latestStamp();
+    // For a change the setters cannot see, such as pixels drawn into a shown bitmap.
+    void markChanged();
 
     // ---- tree ----
     Node* parent() const { return m_parent; }
@@ -66,29 +114,29 @@ public:
     // ---- display properties ----
     double x() const { return m_x; }
     double y() const { return m_y; }
-    void setX(double v) { m_x = v; }
-    void setY(double v) { m_y = v; }
+    void setX(double v) { assign(m_x, v); }
+    void setY(double v) { assign(m_y, v); }
     double scaleX() const { return m_scaleX; }
     double scaleY() const { return m_scaleY; }
-    void setScaleX(double v) { m_scaleX = v; }
-    void setScaleY(double v) { m_scaleY = v; }
+    void setScaleX(double v) { assign(m_scaleX, v); }
+    void setScaleY(double v) { assign(m_scaleY, v); }
     // Rotation in degrees, positive clockwise, always reported within -180..180.
     double rotation() const { return m_rotation; }
     void setRotation(double deg);
     // Opacity 0..1; anything of 1 or more draws fully opaque.
     double alpha() const { return m_alpha; }
-    void setAlpha(double a) { m_alpha = a; }
+    void setAlpha(double a) { assign(m_alpha, a); }
     bool visible() const { return m_visible; }
-    void setVisible(bool v) { m_visible = v; }
-    void show() { m_visible = true; }
-    void hide() { m_visible = false; }
+    void setVisible(bool v) { assign(m_visible, v); }
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
     // Shown: own flag and the parent's timeline range (a child may live on some frames only).
     bool shownOnFrame() const;
 
     // The natural box of the object's own content, before scale.
     double baseWidth() const { return m_baseW; }
     double baseHeight() const { return m_baseH; }
-    void setBaseSize(double w, double h) { m_baseW = w; m_baseH = h; }
+    void setBaseSize(double w, double h);
     // Width and height as the display shows them: the box times the scale.
     double width() const;
     double height() const;
@@ -97,12 +145,12 @@ public:
     // Where the box's top-left lies in local coordinates is (-pivotX, -pivotY).
     double pivotX() const { return m_pivotX; }
     double pivotY() const { return m_pivotY; }
-    void setPivot(double px, double py) { m_pivotX = px; m_pivotY = py; }
+    void setPivot(double px, double py);
 
     // Drawn once into a picture of its own and reused while nothing in it
     // changes: for groups of still content under a transform (the wheel's disc).
     bool cacheAsBitmap() const { return m_cacheAsBitmap; }
-    void setCacheAsBitmap(bool on) { m_cacheAsBitmap = on; }
+    void setCacheAsBitmap(bool on) { assign(m_cacheAsBitmap, on); }
 
     bool mouseEnabled() const { return m_mouseEnabled; }
     void setMouseEnabled(bool v) { m_mouseEnabled = v; }
@@ -113,10 +161,10 @@ public:
 
     // ---- content ----
     // One picture per frame (the last repeats); empty for a container.
-    void setArt(std::vector<std::string> artPaths) { m_art = std::move(artPaths); }
+    void setArt(std::vector<std::string> artPaths);
     const std::vector<std::string>& art() const { return m_art; }
     const std::string* artForFrame() const;
-    void setFill(Color c) { m_fill = c; m_hasFill = true; }
+    void setFill(Color c);
     bool hasFill() const { return m_hasFill; }
     Color fill() const { return m_fill; }
     // True when the object draws something of its own and so can be hit.
@@ -135,7 +183,7 @@ public:
     void prevFrame();  // one step back and stop; frame 1 stays frame 1
     void setLoops(bool loops) { m_loops = loops; }
     // Range of the parent's frames on which this child is shown (0,0 = all).
-    void setFrameRange(int from, int to) { m_rangeFrom = from; m_rangeTo = to; }
+    void setFrameRange(int from, int to);
     void setKeys(std::vector<FrameKey> keys) { m_keys = std::move(keys); }
     // Code that runs each time the timeline arrives at a frame.
     void addFrameScript(int frame, std::function<void(Node&)> script);
@@ -143,10 +191,21 @@ public:
     void advanceTimeline();
 
 protected:
+    // For the classes of the other kinds; each passes its own key.
+    Node(std::string name, NodeKindKey kind);
     void enterFrame(int frame);
+    // Sets a drawn property, marking the node only when the value changes.
+    template <typename T>
+    void assign(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        markChanged();
+    }
 
 private:
     void applyKeys();
+    bool inRangeOf(int parentFrame) const;
+    void markFrameStep(int was);
 
     std::string m_name;
     NodeKind m_kind;
@@ -169,6 +228,7 @@ private:
     bool m_playing = false;
     bool m_loops = true;
     int m_rangeFrom = 0, m_rangeTo = 0;
+    uint64_t m_changeStamp = 0, m_treeStamp = 0;
     std::vector<FrameKey> m_keys;
     std::multimap<int, std::function<void(Node&)>> m_scripts;
 };

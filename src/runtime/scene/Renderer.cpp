@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 
 #include "runtime/gfx/ImageIO.h"
 #include "runtime/gfx/Raster.h"
@@ -119,41 +118,13 @@ void Renderer::collectContent(Node& node, DrawList& out, const Matrix& m, double
     for (size_t i = 0; i < node.children().size(); ++i) collect(*node.children()[i], out, m, a);
 }
 
-namespace {
-
-// Everything that decides how a cached group looks; any change means drawing it again.
-void addSignature(const Node& n, std::vector<double>& sig) {
-    const bool shown = n.shownOnFrame();
-    sig.push_back(shown ? 1 : 0);
-    if (!shown) return;
-    for (double v : {n.x(), n.y(), n.scaleX(), n.scaleY(), n.rotation(), n.alpha(), n.baseWidth(), n.baseHeight(),
-                     n.pivotX(), n.pivotY(), double(n.currentFrame()), double(n.children().size())})
-        sig.push_back(v);
-    const std::string* art = n.artForFrame();
-    sig.push_back(static_cast<double>(reinterpret_cast<uintptr_t>(art)));
-    if (n.hasFill()) {
-        Color f = n.fill();
-        sig.push_back(f.r << 24 | f.g << 16 | f.b << 8 | f.a);
-    }
-    if (n.kind() == NodeKind::Text || n.kind() == NodeKind::TextArea) {
-        const auto& t = static_cast<const TextNode&>(n);
-        sig.push_back(static_cast<double>(std::hash<std::string>{}(t.text())));
-        sig.push_back(t.background() ? 1 : 0);
-    }
-    if (n.kind() == NodeKind::Image)
-        sig.push_back(static_cast<double>(reinterpret_cast<uintptr_t>(static_cast<const ImageView&>(n).picture().get())));
-    if (n.kind() == NodeKind::Bitmap) sig.push_back(std::nan(""));  // a bitmap view may change unseen: never equal
-    for (const auto& c : n.children()) addSignature(*c, sig);
-}
-
-}  // namespace
-
 void Renderer::collectCached(Node& node, DrawList& out, const Matrix& m, double a) {
-    std::vector<double> sig{m.a, m.b, m.c, m.d, m.tx, m.ty, a, double(m_groupWidth), double(m_groupHeight)};
-    addSignature(node, sig);
+    // The picture holds while it lands in the same place and nothing in the group
+    // was marked since it was drawn (see the change mark in Node.h).
+    std::vector<double> placement{m.a, m.b, m.c, m.d, m.tx, m.ty, a, double(m_groupWidth), double(m_groupHeight)};
     for (auto it = m_cached.begin(); it != m_cached.end();) it = it->second.node ? std::next(it) : m_cached.erase(it);
     Cached& cache = m_cached[&node];
-    if (!cache.node || cache.signature != sig) {
+    if (!cache.node || cache.placement != placement || node.treeChangedSince(cache.stamp)) {
         Bitmap full(m_groupWidth, m_groupHeight);
         DrawList content;
         collectContent(node, content, m, a);
@@ -171,7 +142,8 @@ void Renderer::collectCached(Node& node, DrawList& out, const Matrix& m, double 
                 }
         }
         cache.node = node.ref();
-        cache.signature = std::move(sig);
+        cache.placement = std::move(placement);
+        cache.stamp = node.treeStamp();
         cache.picture = Bitmap();
         if (x1 >= x0) {
             cache.picture = Bitmap(x1 - x0 + 1, y1 - y0 + 1);

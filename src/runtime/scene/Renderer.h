@@ -40,7 +40,8 @@ public:
 private:
     struct Cached {
         NodeRef node;  // entries of objects that died are dropped
-        std::vector<double> signature;
+        std::vector<double> placement;  // where on the target, how opaque, the target's size
+        uint64_t stamp = 0;             // the group's tree stamp when drawn
         Bitmap picture;
         int x = 0, y = 0;
     };

@@ -2,7 +2,7 @@
 
 namespace rt {
 
-Stage::Stage(int width, int height) : Node("", NodeKind::Clip), m_width(width), m_height(height) {
+Stage::Stage(int width, int height) : Node(""), m_width(width), m_height(height) {
     m_screen = &addChild(std::make_unique<Node>(""));
     m_overlay = &addChild(std::make_unique<Node>(""));
     m_system = &addChild(std::make_unique<Node>(""));

@@ -4,14 +4,28 @@
 
 namespace rt {
 
+namespace {
+bool sameStyle(const TextStyle& a, const TextStyle& b) {
+    return a.size == b.size && a.color == b.color && a.bold == b.bold && a.align == b.align;
+}
+}  // namespace
+
 void TextNode::setText(std::string t) {
     if (t == m_text) return;
     m_text = std::move(t);
     m_cache.reset();
+    markChanged();
 }
 
 void TextNode::setStyle(const TextStyle& s) {
+    if (!sameStyle(s, m_style)) markChanged();
     m_style = s;
+    m_cache.reset();
+}
+
+void TextNode::setWrap(bool w) {
+    if (w != m_wrap) markChanged();
+    m_wrap = w;
     m_cache.reset();
 }
 

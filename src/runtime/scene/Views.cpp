@@ -5,6 +5,7 @@ namespace rt {
 void BitmapView::setBitmap(std::shared_ptr<Bitmap> b) {
     m_bitmap = std::move(b);
     if (m_bitmap) setBaseSize(m_bitmap->width(), m_bitmap->height());
+    markChanged();
 }
 
 const Bitmap* BitmapView::drawn() {
@@ -16,6 +17,7 @@ const Bitmap* BitmapView::drawn() {
 
 void ImageView::setSource(const std::string& url) {
     m_source = url;
+    if (m_picture) markChanged();
     m_picture.reset();
     int generation = ++m_generation;
     ImageSource* src = m_loader;
@@ -26,6 +28,7 @@ void ImageView::setSource(const std::string& url) {
         // A later source replaced this one, or the view is gone with its screen.
         if (!view || view->m_generation != generation) return;
         view->m_picture = std::move(pic);
+        view->markChanged();
     });
 }
 

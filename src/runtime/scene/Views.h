@@ -14,11 +14,17 @@ namespace rt {
 
 class BitmapView : public Node {
 public:
-    explicit BitmapView(std::string name = {}) : Node(std::move(name), NodeKind::Bitmap) {}
+    explicit BitmapView(std::string name = {}) : Node(std::move(name), NodeKindKey(NodeKind::Bitmap)) {}
+    // Setting the same bitmap again says its pixels changed (it marks the view);
+    // so does markChanged().
     void setBitmap(std::shared_ptr<Bitmap> b);
     const std::shared_ptr<Bitmap>& bitmap() const { return m_bitmap; }
     // One filter at most; setting it again makes the new settings take effect.
-    void setFilter(std::optional<DisplacementMapFilter> f) { m_filter = std::move(f); }
+    // It always marks the view: the filter's map may have been drawn into.
+    void setFilter(std::optional<DisplacementMapFilter> f) {
+        m_filter = std::move(f);
+        markChanged();
+    }
     const std::optional<DisplacementMapFilter>& filter() const { return m_filter; }
     bool hasOwnContent() const override { return m_bitmap != nullptr; }
     // The picture as drawn: the bitmap with its filter applied.
@@ -43,7 +49,7 @@ public:
     // Pictures come from `source`, which must outlive the view's loads; without
     // one the view shows nothing.
     explicit ImageView(std::string name, ImageSource* source = nullptr)
-        : Node(std::move(name), NodeKind::Image), m_loader(source) {}
+        : Node(std::move(name), NodeKindKey(NodeKind::Image)), m_loader(source) {}
     // Starts loading; shows nothing until the picture arrives, and nothing on failure.
     void setSource(const std::string& url);
     const std::string& source() const { return m_source; }
