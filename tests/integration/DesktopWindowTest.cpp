@@ -1,19 +1,29 @@
-// The desktop game in a real window under a virtual X display: the menu shows
-// with its art and its Russian text. Skipped where no Xvfb is installed.
+// The desktop game in a real window under a virtual X display, with and
+// without a window manager: the menu shows with its art and its Russian text,
+// full screen shows the whole stage letterboxed, F11 switches to a window and
+// the player's choice holds, and every way of ending the game ends it cleanly.
+// Skipped where no Xvfb (or, for the window manager's cases, no openbox and
+// xdotool) is installed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "DriverRun.h"
 #include "runtime/gfx/ImageIO.h"
+#include "runtime/store/StoreManager.h"
 
 extern char** environ;
 
@@ -24,59 +34,328 @@ bool onPath(const std::string& tool) {
     return std::system(cmd.c_str()) == 0;
 }
 
+pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv = {}) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0].c_str(), &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    return rc == 0 ? pid : -1;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+// An X display of its own for one test, optionally with a window manager on it.
+class VirtualDisplay {
+public:
+    VirtualDisplay(int width, int height, bool windowManager) : m_width(width), m_height(height) {
+        // Xvfb picks a free display itself and writes its number down the pipe
+        // once it takes clients, so parallel runs never share a display.
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        m_server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"});
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (m_server > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        m_name = ":" + number;
+        if (windowManager) {
+            m_manager = spawn({"openbox"}, {"DISPLAY=" + m_name});
+            // Openbox marks the root once it manages the display.
+            for (int i = 0; i < 100 && run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") ==
+                                           std::string::npos;
+                 ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~VirtualDisplay() {
+        stop(m_manager);
+        stop(m_server);
+    }
+    const std::string& name() const { return m_name; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // A command's standard output, run against this display.
+    std::string run(const std::string& command) const {
+        std::string cmd = "DISPLAY=" + m_name + " " + command + " 2>/dev/null";
+        std::string out;
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            char buf[512];
+            while (fgets(buf, sizeof buf, p)) out += buf;
+            pclose(p);
+        }
+        return out;
+    }
+
+private:
+    std::string m_name;
+    int m_width, m_height;
+    pid_t m_server = -1;
+    pid_t m_manager = -1;
+};
+
+struct Geometry {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Geometry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Geometry& g) {
+    return os << g.w << "x" << g.h << "+" << g.x << "+" << g.y;
+}
+
+// The game's own window on the display, found by the process that owns it.
+class DesktopGame {
+public:
+    DesktopGame(const VirtualDisplay& display, const std::filesystem::path& data, std::vector<std::string> args = {})
+        : m_display(display) {
+        std::vector<std::string> argv = {HC_DESKTOP_PATH, "--data", data.string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        m_pid = spawn(argv, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
+        for (int i = 0; i < 200 && m_window.empty(); ++i) {
+            std::istringstream found(display.run("xdotool search --pid " + std::to_string(m_pid)));
+            found >> m_window;
+            if (m_window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~DesktopGame() {
+        if (m_pid > 0) stop(m_pid);
+    }
+    bool hasWindow() const { return !m_window.empty(); }
+    pid_t pid() const { return m_pid; }
+
+    // Where the window lies on the display, as the X server has it.
+    Geometry geometry() const {
+        std::string out = m_display.run("xdotool getwindowgeometry " + m_window);
+        Geometry g;
+        std::sscanf(out.c_str() + std::min(out.find("Position:"), out.size()), "Position: %d,%d", &g.x, &g.y);
+        std::sscanf(out.c_str() + std::min(out.find("Geometry:"), out.size()), "Geometry: %dx%d", &g.w, &g.h);
+        return g;
+    }
+    // Waits up to a few seconds for the window to take this place.
+    bool reaches(const Geometry& wanted) const {
+        return becomes([&](const Geometry& g) { return g == wanted; });
+    }
+    // Waits up to a few seconds for a window of the stage's own size.
+    bool becomesAWindow() const {
+        return becomes([](const Geometry& g) { return g.w == 960 && g.h == 540; });
+    }
+    bool becomes(const std::function<bool(const Geometry&)>& test) const {
+        for (int i = 0; i < 100; ++i) {
+            if (test(geometry())) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void key(const std::string& keys) const { m_display.run("xdotool key --window " + m_window + " " + keys); }
+    // A click at a point of the window.
+    void click(int x, int y) const {
+        m_display.run("xdotool mousemove --window " + m_window + " " + std::to_string(x) + " " + std::to_string(y) +
+                      " click 1");
+    }
+    // The exit code once the game has ended by itself within a few seconds, or nothing.
+    std::optional<int> ended() {
+        for (int i = 0; i < 200; ++i) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::optional<int>(-1);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
+    }
+
+private:
+    const VirtualDisplay& m_display;
+    pid_t m_pid = -1;
+    std::string m_window;
+};
+
+bool windowManagerTools() { return onPath("Xvfb") && onPath("openbox") && onPath("xdotool") && onPath("xprop"); }
+
+// Many colours across the picture: a drawn stage, not an empty window.
+size_t colourCount(const rt::Bitmap& picture, int x0, int y0, int x1, int y1) {
+    std::set<uint32_t> colours;
+    for (int y = y0; y < y1; y += 9)
+        for (int x = x0; x < x1; x += 9) {
+            rt::Color c = picture.pixel(x, y);
+            colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
+        }
+    return colours.size();
+}
+
+// The share of sampled stage points that the window shows in the same colour
+// as the headless game draws, with the stage laid into `area` of the window.
+double sameStage(const rt::Bitmap& stage, const rt::Bitmap& window, const Geometry& area) {
+    int close = 0, total = 0;
+    for (int y = 10; y < 540; y += 20)
+        for (int x = 10; x < 960; x += 20) {
+            rt::Color a = stage.pixel(x, y);
+            rt::Color b = window.pixel(area.x + x * area.w / 960, area.y + y * area.h / 540);
+            ++total;
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60) ++close;
+        }
+    return double(close) / total;
+}
+
+std::shared_ptr<rt::Bitmap> headlessMenu() {
+    hctest::TempDir other;
+    auto headlessShot = other.path() / "stage.png";
+    hctest::runDriver("advance 2500\nscreenshot " + headlessShot.string() + "\n", other.path());
+    return rt::loadImageFile(headlessShot.string());
+}
+
 }  // namespace
 
 TEST(DesktopWindow, ShowsTheMenuUnderAVirtualDisplay) {
     if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb here";
     hctest::TempDir dir;
-    const std::string display = ":" + std::to_string(70 + getpid() % 200);
-    pid_t xvfb = 0;
-    std::string displayArg = display;
-    char* xargs[] = {const_cast<char*>("Xvfb"), displayArg.data(), const_cast<char*>("-screen"),
-                     const_cast<char*>("0"),    const_cast<char*>("1280x720x24"), const_cast<char*>("-nolisten"),
-                     const_cast<char*>("tcp"),  nullptr};
-    ASSERT_EQ(posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, xargs, environ), 0);
-    // The display is up once its socket exists; a loaded machine may take a while.
-    const auto socket = std::filesystem::path("/tmp/.X11-unix") / ("X" + display.substr(1));
-    for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    VirtualDisplay display(1280, 720, false);
 
     auto shot = dir.path() / "window.png";
-    std::string cmd = "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy '" + HC_DESKTOP_PATH + "' --data '" +
+    std::string cmd = "DISPLAY=" + display.name() + " SDL_AUDIODRIVER=dummy '" + HC_DESKTOP_PATH + "' --data '" +
                       (dir.path() / "data").string() + "' --screenshot-after 2500 '" + shot.string() +
                       "' >/dev/null 2>&1";
-    int rc = std::system(cmd.c_str());
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     auto picture = rt::loadImageFile(shot.string());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 1280);
     EXPECT_EQ(picture->height(), 720);
-    // A drawn menu, not an empty window: many colours across the picture.
-    std::set<uint32_t> colours;
-    for (int y = 0; y < picture->height(); y += 9)
-        for (int x = 0; x < picture->width(); x += 9) {
-            rt::Color c = picture->pixel(x, y);
-            colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
-        }
-    EXPECT_GT(colours.size(), 40u);
+    EXPECT_GT(colourCount(*picture, 0, 0, picture->width(), picture->height()), 40u);
 
     // The window shows the same stage as the headless game draws, scaled to the display.
-    hctest::TempDir other;
-    auto headlessShot = other.path() / "stage.png";
-    hctest::runDriver("advance 2500\nscreenshot " + headlessShot.string() + "\n", other.path());
-    auto stage = rt::loadImageFile(headlessShot.string());
+    auto stage = headlessMenu();
     ASSERT_TRUE(stage);
-    int close = 0, total = 0;
-    for (int y = 10; y < 540; y += 20)
-        for (int x = 10; x < 960; x += 20) {
-            rt::Color a = stage->pixel(x, y);
-            rt::Color b = picture->pixel(x * 1280 / 960, y * 720 / 540);
-            ++total;
-            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60) ++close;
+    EXPECT_GT(sameStage(*stage, *picture, {0, 0, 1280, 720}), 0.8);
+}
+
+// Full screen covers the display exactly, with or without a window manager and
+// whatever the display's shape, and the stage inside it is whole: letterboxed,
+// none of it cut off at any edge.
+TEST(DesktopWindow, FullScreenShowsTheWholeStageLetterboxed) {
+    if (!windowManagerTools()) GTEST_SKIP() << "no Xvfb, openbox, xdotool or xprop here";
+    struct Case {
+        int width, height;
+        bool windowManager;
+        Geometry stageArea;  // where the stage lies in the full-screen window
+    };
+    auto stage = headlessMenu();
+    ASSERT_TRUE(stage);
+    for (const Case& c : {Case{1280, 720, true, {0, 0, 1280, 720}}, Case{1024, 768, true, {0, 96, 1024, 576}},
+                          Case{1024, 768, false, {0, 96, 1024, 576}}, Case{1600, 720, true, {160, 0, 1280, 720}}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     (c.windowManager ? " under openbox" : " without a window manager"));
+        hctest::TempDir dir;
+        VirtualDisplay display(c.width, c.height, c.windowManager);
+        auto shot = dir.path() / "window.png";
+        DesktopGame game(display, dir.path() / "data", {"--screenshot-after", "3000", shot.string()});
+        ASSERT_TRUE(game.hasWindow());
+        EXPECT_TRUE(game.reaches({0, 0, c.width, c.height})) << game.geometry();
+        ASSERT_EQ(game.ended(), std::optional<int>(0));
+
+        auto picture = rt::loadImageFile(shot.string());
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->width(), c.width);
+        ASSERT_EQ(picture->height(), c.height);
+        EXPECT_GT(sameStage(*stage, *picture, c.stageArea), 0.8);
+        // The bars beside the stage are black.
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{c.width - 1, c.height - 1}}) {
+            bool inStage = x >= c.stageArea.x && x < c.stageArea.x + c.stageArea.w && y >= c.stageArea.y &&
+                           y < c.stageArea.y + c.stageArea.h;
+            if (inStage) continue;
+            rt::Color bar = picture->pixel(x, y);
+            EXPECT_EQ(bar.r + bar.g + bar.b, 0) << x << "," << y;
         }
-    EXPECT_GT(close, total * 8 / 10);
+    }
+}
+
+// F11 and Alt+Enter switch between full screen and a window; once the player
+// has chosen, the menu's own request for full screen on its next entry
+// changes nothing.
+TEST(DesktopWindow, F11AndAltEnterSwitchAndThePlayersChoiceHolds) {
+    if (!windowManagerTools()) GTEST_SKIP() << "no Xvfb, openbox, xdotool or xprop here";
+    hctest::TempDir dir;
+    VirtualDisplay display(1280, 720, true);
+    DesktopGame game(display, dir.path() / "data");
+    ASSERT_TRUE(game.hasWindow());
+    const Geometry full{0, 0, 1280, 720};
+    ASSERT_TRUE(game.reaches(full)) << game.geometry();
+
+    game.key("F11");
+    ASSERT_TRUE(game.becomesAWindow()) << game.geometry();
+    game.key("alt+Return");
+    EXPECT_TRUE(game.reaches(full)) << game.geometry();
+    game.key("alt+Return");
+    ASSERT_TRUE(game.becomesAWindow()) << game.geometry();
+
+    // In a window the stage is drawn one to one: to the clicker by the
+    // mini-games list, and back to the menu by the back key.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game.click(220, 253);  // kfy: opens the mini-games list
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    game.click(685, 262);  // pkm of mini: to the clicker
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game.key("Escape");    // back to the menu, whose set-up asks for full screen
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(game.becomesAWindow()) << game.geometry();
+    bool clickerVisited = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "data"))
+        clickerVisited |= entry.path().filename().string().rfind("myVars", 0) == 0;
+    EXPECT_TRUE(clickerVisited) << "the clicker was not reached, so the menu was never entered again";
+
+    game.key("F11");
+    EXPECT_TRUE(game.reaches(full)) << game.geometry();
+}
+
+// Closing the window (under a window manager Alt+F4 asks it to), Alt+F4
+// without one, and SIGTERM each end the game with exit code 0, its stores
+// closed with nothing left in their logs.
+TEST(DesktopWindow, EveryWayOutEndsTheGameCleanly) {
+    if (!windowManagerTools()) GTEST_SKIP() << "no Xvfb, openbox, xdotool or xprop here";
+    enum class Way { CloseWindow, AltF4, Terminate };
+    struct Case {
+        const char* name;
+        Way way;
+        bool windowManager;
+    };
+    for (const Case& c : {Case{"close the window", Way::CloseWindow, true},
+                          Case{"Alt+F4 without a window manager", Way::AltF4, false},
+                          Case{"SIGTERM", Way::Terminate, true}}) {
+        SCOPED_TRACE(c.name);
+        hctest::TempDir dir;
+        VirtualDisplay display(1280, 720, c.windowManager);
+        DesktopGame game(display, dir.path() / "data");
+        ASSERT_TRUE(game.hasWindow());
+        ASSERT_TRUE(game.reaches({0, 0, 1280, 720})) << game.geometry();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (c.way == Way::Terminate)
+            kill(game.pid(), SIGTERM);
+        else
+            game.key("alt+F4");
+        EXPECT_EQ(game.ended(), std::optional<int>(0));
+
+        // What the menu wrote on its first entry is there for the next run.
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "data"))
+            EXPECT_EQ(entry.path().string().find("-wal"), std::string::npos) << entry.path();
+        rt::StoreManager stores(dir.path() / "data");
+        EXPECT_EQ(rt::toText(stores.open("/localhost", "/")->get("nal")), "3");
+    }
 }

@@ -82,7 +82,9 @@ TEST(ShellSettings, SoundValuesAtStart) {
                                "\nstart\ncalls\nget zv13 visible\nget zvv13 visible\nstore /localhost zvuk\n",
                            dir.path());
         EXPECT_EQ(!r.lineStarting("volume").empty(), *c.volumeCall != 0) << c.stored;
-        if (*c.volumeCall) EXPECT_TRUE(r.has(c.volumeCall));
+        if (*c.volumeCall) {
+            EXPECT_TRUE(r.has(c.volumeCall));
+        }
         EXPECT_TRUE(r.has(std::string("zv13 visible ") + (c.onShown ? "true" : "false"))) << c.stored;
         EXPECT_TRUE(r.has(std::string("zvv13 visible ") + (c.offShown ? "true" : "false"))) << c.stored;
         EXPECT_TRUE(r.has(c.after)) << c.stored;

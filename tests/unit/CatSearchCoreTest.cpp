@@ -281,7 +281,9 @@ TEST_F(CatSearchFixture, BothExitsStopWhatTheScreenSetGoing) {
         EXPECT_FALSE(headless->ads().hasListener(rt::EventType::VideoReceived, "onVideoEvent3"));
         EXPECT_FALSE(cs().fl_CountDownTimerInstancemz919->running());
         auto c1 = calls();
-        if (!c.result) EXPECT_TRUE(has(c1, "sound stop SoundId"));
+        if (!c.result) {
+            EXPECT_TRUE(has(c1, "sound stop SoundId"));
+        }
         headless->ads().sendVideo();
         advance(2000);
         EXPECT_FALSE(has(calls(), "ad presentVideo"));

@@ -69,8 +69,11 @@ TEST_F(CatSearchFixture, TheMarkerFadesTheShownCatWhichStillTakesTaps) {
     EXPECT_NEAR(qq.alpha(), 0.5, 0.05);
     advance(600);
     EXPECT_DOUBLE_EQ(qq.alpha(), 0.0);
-    for (int i = 0; i < hc::HidingPlaceCount; ++i)
-        if (i != 12) EXPECT_DOUBLE_EQ(view().qq[i]->alpha(), 1.0) << i;
+    for (int i = 0; i < hc::HidingPlaceCount; ++i) {
+        if (i != 12) {
+            EXPECT_DOUBLE_EQ(view().qq[i]->alpha(), 1.0) << i;
+        }
+    }
     advance(1000);
     EXPECT_DOUBLE_EQ(node("mep/marker").scaleX(), 1.0);  // its zoom ran to the end
     findShown(3);

@@ -12,6 +12,8 @@ namespace rt::sdl {
 SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
     : m_runtime(runtime), m_options(options), m_frame(Runtime::StageWidth, Runtime::StageHeight) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // A player who switches to another program finds the game where it was, not minimised.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logLine(std::string("display: cannot start video: ") + SDL_GetError());
         return;
@@ -35,6 +37,8 @@ SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
     SDL_RenderSetLogicalSize(m_renderer, Runtime::StageWidth, Runtime::StageHeight);
     m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                   Runtime::StageWidth, Runtime::StageHeight);
+    if (options.windowed) m_playerWantsFullScreen = false;
+    m_windowManaged = windowManagerRuns(m_window);
 }
 
 SdlWindow::~SdlWindow() {
@@ -68,6 +72,7 @@ void SdlWindow::handleEvents(const std::function<void()>& backKey) {
                     m_runtime.stage().tap({double(e.button.x), double(e.button.y)});
                 break;
             case SDL_KEYDOWN:
+                if (handleWindowKey(e.key)) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                     backKey();
                 break;
@@ -98,22 +103,7 @@ void SdlWindow::handleEvents(const std::function<void()>& backKey) {
 }
 
 void SdlWindow::present() {
-    bool wantFull = m_runtime.stage().fullScreen() && !m_options.windowed;
-    if (wantFull != m_fullScreen) {
-        m_fullScreen = wantFull;
-        // A borderless window over the whole display: unlike SDL's desktop full
-        // screen it also works where no window manager resizes the window.
-        SDL_Rect bounds{0, 0, m_options.width, m_options.height};
-        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &bounds);
-        SDL_SetWindowBordered(m_window, wantFull ? SDL_FALSE : SDL_TRUE);
-        if (wantFull) {
-            SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
-            SDL_SetWindowSize(m_window, bounds.w, bounds.h);
-        } else {
-            SDL_SetWindowSize(m_window, m_options.width, m_options.height);
-            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
-    }
+    updateWindowMode();
     m_runtime.draw(m_frame);
     SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_frame.width() * 4);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);

@@ -1,9 +1,11 @@
 #pragma once
 // The desktop window: shows the 960 x 540 stage scaled with letterboxing,
 // turns mouse and touch into taps, focus into activate/deactivate, Escape into
-// the back key, and runs the game's frames from the real clock.
+// the back key, F11 and Alt+Enter into a switch between full screen and a
+// window, and runs the game's frames from the real clock.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/Runtime.h"
@@ -11,11 +13,12 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_KeyboardEvent;
 
 namespace rt::sdl {
 
 struct WindowOptions {
-    bool windowed = false;  // stay in a window even when the game asks for full screen
+    bool windowed = false;  // start in a window even when the game asks for full screen
     int width = 960;
     int height = 540;
     // For checks under a virtual display: after this many ms of running, what
@@ -32,6 +35,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool ok() const { return m_window != nullptr; }
+    bool fullScreen() const { return m_fullScreen; }
     // Runs until the window is closed.
     void run(const std::function<void()>& backKey);
     double nowMs() const;
@@ -39,6 +43,13 @@ public:
 private:
     void handleEvents(const std::function<void()>& backKey);
     void present();
+    // Full screen or a window: the player's choice (F11, Alt+Enter, --windowed)
+    // once made, until then what the game asks for.
+    void updateWindowMode();
+    void setFullScreen(bool on);
+    // F11, Alt+Enter and Alt+F4; false for every other key.
+    bool handleWindowKey(const SDL_KeyboardEvent& key);
+    static bool windowManagerRuns(SDL_Window* window);
     void setActive(bool active);
     bool writeWindowShot(const std::string& file);
 
@@ -51,6 +62,10 @@ private:
     bool m_running = true;
     bool m_active = true;
     bool m_fullScreen = false;
+    std::optional<bool> m_playerWantsFullScreen;
+    // Where no window manager runs, nobody answers a full-screen request: the
+    // window itself is made borderless and laid over the display.
+    bool m_windowManaged = true;
 };
 
 }  // namespace rt::sdl
