@@ -172,6 +172,11 @@ RegisterCommand vkStatus("vk-status", [](Driver& d, const Args& a) {
     d.headless().advance(d.headless().runtime().framePeriodMs());
 });
 
+// Caps every web request's own time limit, so a test sees a time-out at once.
+RegisterCommand netTimeLimit("net-time-limit", [](Driver& d, const Args& a) {
+    d.headless().http().setTimeLimitCap(static_cast<long>(a.number(0)));
+});
+
 RegisterCommand netWait("net-wait", [](Driver& d, const Args& a) {
     d.game();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(a.number(0)));

@@ -7,13 +7,13 @@
 
 #include "runtime/core/CallLog.h"
 #include "runtime/core/Log.h"
+#include "runtime/net/Redaction.h"
 
 namespace rt {
 namespace {
 
 constexpr long kConnectTimeoutSeconds = 10;
 constexpr long kMaxRedirects = 5;
-constexpr std::string_view kRedacted = "<redacted>";
 
 void initCurlOnce() {
     // Once per process, before the first handle; a function-local static makes
@@ -24,6 +24,14 @@ void initCurlOnce() {
 
 // Names are RFC 7230 tokens; values may not carry a line break or NUL, so that
 // no caller can smuggle a second header or request line.
+bool startsHttps(const std::string& url) {
+    if (url.size() < 6) return false;
+    std::string scheme = url.substr(0, 6);
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return scheme == "https:";
+}
+
 bool isHeaderSafe(const std::string& name, const std::string& value) {
     if (name.empty()) return false;
     for (unsigned char c : name)
@@ -51,18 +59,18 @@ struct HttpClient::Impl {
     CallLog* log = nullptr;
     CURLM* multi = nullptr;
     long lowSpeedTime = 10;
-    std::vector<std::string> secrets;  // longest first
+    long timeLimitCap = 0;
+    Redactor redactor;
     std::vector<std::unique_ptr<Active>> active;  // in start order
     // Refused before curl saw them; their IoError goes out with the next poll.
     std::vector<std::shared_ptr<HttpTransfer>> refused;
     bool polling = false;
 
-    std::string redact(std::string s) const {
-        for (const auto& secret : secrets) {
-            for (size_t at = s.find(secret); at != std::string::npos; at = s.find(secret, at + kRedacted.size()))
-                s.replace(at, secret.size(), kRedacted);
-        }
-        return s;
+    std::string redact(const std::string& s) const { return redactor.redact(s); }
+
+    long timeLimitOf(const HttpRequest& req) const {
+        if (timeLimitCap <= 0) return std::max(0L, req.timeLimitMs);
+        return req.timeLimitMs > 0 ? std::min(req.timeLimitMs, timeLimitCap) : 0;
     }
 
     static size_t onWrite(char* ptr, size_t size, size_t nmemb, void* user) {
@@ -136,9 +144,12 @@ std::unique_ptr<HttpClient::Impl::Active> HttpClient::Impl::makeActive(const std
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, a->errorBuf);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    // A request that starts on https stays on it: a redirect to plain http
+    // would hand its body and answer to anyone on the way.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, startsHttps(req.url) ? "https" : "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    if (long limit = timeLimitOf(req); limit > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limit);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, lowSpeedTime);
@@ -222,21 +233,15 @@ void HttpClient::cancel(const std::shared_ptr<HttpTransfer>& transfer) {
 
 size_t HttpClient::inFlight() const { return m_impl->active.size() + m_impl->refused.size(); }
 
-void HttpClient::addSecret(std::string s) {
-    if (s.empty()) return;
-    auto& v = m_impl->secrets;
-    auto add = [&v](std::string x) {
-        if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(std::move(x));
-    };
-    // Also its escaped form, as it would stand in a URL built with escaping.
-    if (char* esc = curl_easy_escape(nullptr, s.c_str(), static_cast<int>(s.size()))) {
-        add(esc);
-        curl_free(esc);
-    }
-    add(std::move(s));
-    // Longest first, so a secret that contains another is hidden whole.
-    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+void HttpClient::addSecret(const std::string& s) {
+    if (s.empty() || m_impl->redactor.addSecret(s)) return;
+    logLine("http: a secret of " + std::to_string(s.size()) +
+            " characters is too short to hide wherever it stands; only its name hides it");
 }
+
+void HttpClient::addSecretName(const std::string& name) { m_impl->redactor.addSecretName(name); }
+
+void HttpClient::setTimeLimitCap(long ms) { m_impl->timeLimitCap = std::max(0L, ms); }
 
 void HttpClient::setLowSpeedTime(long seconds) { m_impl->lowSpeedTime = std::max(1L, seconds); }
 
@@ -289,7 +294,8 @@ void HttpClient::poll() {
         curl_easy_getinfo(a.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         long long total = length > 0 ? length : std::max<curl_off_t>(0, a.total);
         if (a.done) curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &t.m_status);
-        bool ok = a.done && a.result == CURLE_OK && t.m_status < 400;
+        // Only a 2xx answer is one: a redirect left unfollowed is no answer.
+        bool ok = a.done && a.result == CURLE_OK && t.m_status >= 200 && t.m_status < 300;
         // A failed transfer reports no last progress: its bytes are dropped.
         if (t.m_data.size() != a.reported && (!a.done || ok)) {
             a.reported = t.m_data.size();
@@ -306,6 +312,8 @@ void HttpClient::poll() {
             std::string why;
             if (a.overCap)
                 why = "answer larger than " + std::to_string(t.m_request.maxBytes) + " bytes";
+            else if (a.result == CURLE_OK && t.m_status >= 300 && t.m_status < 400)
+                why = "redirect not followed (HTTP status " + std::to_string(t.m_status) + ")";
             else if (a.result == CURLE_OK)
                 why = "HTTP status " + std::to_string(t.m_status);
             else

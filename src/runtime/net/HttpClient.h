@@ -18,6 +18,11 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;  // sent with a POST
     size_t maxBytes = 16 * 1024 * 1024;  // a longer answer fails the transfer
+    // When false, a redirect answer fails the transfer rather than being
+    // followed. Followed or not, no redirect ever leads from https to http.
+    bool followRedirects = true;
+    // A transfer not completed within this long fails; 0: no limit of its own.
+    long timeLimitMs = 0;
 };
 
 // One request. Progress (ProgressEvent), then Complete or IoError, dispatched only
@@ -64,8 +69,16 @@ public:
     // Started and neither finished nor cancelled.
     size_t inFlight() const;
 
-    // Every occurrence of s in a call-log line or a log line becomes "<redacted>".
-    void addSecret(std::string s);
+    // Call-log lines and log lines hide credentials by structure (see
+    // Redactor): named query parameters and JSON fields lose their values.
+    // A value registered here is hidden wherever it stands, also URL- or
+    // JSON-escaped; one too short to hide safely is refused with a log line.
+    void addSecret(const std::string& s);
+    // A query parameter or JSON field name whose values are hidden.
+    void addSecretName(const std::string& name);
+    // Caps every transfer's time limit, for transfers started afterwards (0:
+    // each keeps its own). Lets a test see a time-out without waiting for it.
+    void setTimeLimitCap(long ms);
     // A transfer that moves under 1 byte a second for this long is aborted.
     // Applies to transfers started afterwards.
     void setLowSpeedTime(long seconds);
