@@ -94,6 +94,10 @@ bool acceptsSignInAddress(const std::string& address, const std::string& redirec
 }
 
 bool isSafeWebAddress(const std::string& address) {
+    // One plain address: printable ASCII without blanks. A line break would
+    // read as a second line wherever the address is passed on or logged.
+    for (unsigned char c : address)
+        if (c <= 0x20 || c >= 0x7F) return false;
     auto o = webOriginOf(address);
     if (!o) return false;
     if (o->scheme == "https") return true;

@@ -27,7 +27,8 @@ bool isHandlerAddress(const std::string& address);
 // site can hand the game a sign-in.
 bool acceptsSignInAddress(const std::string& address, const std::string& redirectUrl);
 
-// An address the sign-in may open: https, or http on this machine only.
+// An address the sign-in may open: one absolute address of printable ASCII
+// with no blank, on https, or on http to this machine only (a local service).
 bool isSafeWebAddress(const std::string& address);
 
 }  // namespace hc

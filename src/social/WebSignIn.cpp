@@ -30,12 +30,6 @@ std::string bodyText(const nlohmann::ordered_json& body) {
     return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-// A secret as it stands inside a JSON text, when escaping changes it.
-std::string inJson(const std::string& s) {
-    std::string quoted = nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return quoted.substr(1, quoted.size() - 2);
-}
-
 }  // namespace
 
 WebSignIn::~WebSignIn() {
@@ -54,12 +48,20 @@ void WebSignIn::signInButtonHandlerj() {
 
 std::shared_ptr<rt::HttpTransfer> WebSignIn::post(const std::string& url, const std::string& body) {
     rt::HttpClient& http = m_mc.platform().http;
+    // The verify body carries the one-time code (inside requestUri) and the
+    // session: their values never reach a log or call line.
+    http.addSecretName("sessionId");
+    http.addSecretName("requestUri");
     rt::HttpRequest req;
     req.method = "POST";
     req.url = url;
     req.headers = {{"Content-Type", "application/json"}};
     req.body = body;
     req.maxBytes = MaxAnswerBytes;
+    // A redirect could carry the verify body, code and session included, to
+    // another origin and bring its answer back as the profile: a redirect
+    // answer is simply no answer.
+    req.followRedirects = false;
     return http.start(std::move(req));
 }
 
@@ -95,12 +97,11 @@ void WebSignIn::authURLCreated() {
         return;
     }
     rt::WebViewFactory& views = m_mc.platform().webViews;
-    // 1
+    // The sign-in buttons go as the view comes; the session is kept for the
+    // verify request. The sign-in is built for one view at a time.
     v->kfc->hide();
     v->kvk->hide();
-    // 2
     sessionId = *sid;
-    // 3: the sign-in is built for one view at a time.
     dropWebView();
     webView = views.create();
     if (!webView) {
@@ -111,9 +112,10 @@ void WebSignIn::authURLCreated() {
     }
     webView->addListener(rt::EventType::LocationChange, LocationListener, [this](rt::Event&) { changeLocation(); });
     webView->addListener(rt::EventType::WebViewClosed, ClosedListener, [this](rt::Event&) { webViewClosed(); });
+    // Over the whole display as it is now, above the menu; the player signs
+    // in on the provider's pages inside it.
     rt::Stage& stage = m_mc.runtime().stage();
     webView->setViewport({0, 0, static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())});
-    // 4
     webView->load(*authUri);
 }
 
@@ -129,12 +131,6 @@ void WebSignIn::changeLocation() {
 }
 
 void WebSignIn::getAccountInfo() {
-    rt::HttpClient& http = m_mc.platform().http;
-    // The one-time code rides in requestUri: neither may reach a log or call line.
-    for (const std::string& secret : {sessionId, requestUri}) {
-        http.addSecret(secret);
-        http.addSecret(inJson(secret));
-    }
     nlohmann::ordered_json body = {{"requestUri", requestUri}, {"sessionId", sessionId}, {"returnSecureToken", true}};
     auto transfer = post(m_mc.FIREBASE_VERIFY_ASSERTION_URL, bodyText(body));
     if (!transfer) return;
@@ -161,14 +157,15 @@ void WebSignIn::registerComplete() {
         errorHandler();
         return;
     }
-    // 2: four writes, one flush. The answer's tokens are neither held nor stored.
+    // The profile: four writes, one flush. The answer's tokens are neither
+    // held nor stored.
     rt::LocalStore& store = *m_mc.m7o77;
     store.set(SharedKey::name, rt::StoreValue::text(textField(*answer, "displayName").value_or("")));
     store.set(SharedKey::fid, rt::StoreValue::text(*federatedId));
     store.set(SharedKey::ph, rt::StoreValue::text(textField(*answer, "photoUrl").value_or("")));
     store.set(SharedKey::fac, rt::StoreValue::text("1"));
     store.flush();
-    // 3-4: only while the menu is shown; the next entry restores it otherwise.
+    // Shown only while the menu is; the next entry restores it otherwise.
     MenuView* v = shownMenu(m_mc);
     if (!v) return;
     v->bb->setText(rt::toText(store.get(SharedKey::name)));
@@ -205,6 +202,9 @@ void WebSignIn::dropWebView() {
     webView->removeListener(rt::EventType::LocationChange, LocationListener);
     webView->removeListener(rt::EventType::WebViewClosed, ClosedListener);
     webView->dispose();
+    // No view is open from here on: the back key then leaves the sign-in
+    // buttons as the sign-in left them.
+    webView.reset();
 }
 
 }  // namespace hc

@@ -336,3 +336,75 @@ TEST_F(SignInTest, ASecondSignInAfterAVkLogoutOverwritesTheProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sign-in service answers with a redirect to a second server: the game
+// follows neither request there. A redirect is no answer: the create-auth tap
+// leaves the menu as it was, the verify request stores nothing, and the second
+// server never sees the code, the session or the key.
+TEST_F(SignInTest, RedirectsOfTheSignInRequestsAreNeverFollowed) {
+    LoopbackServer elsewhere;
+    elsewhere.body("/createAuthUri", createAuthAnswer(), "application/json");
+    elsewhere.body("/verifyAssertion", verifyAnswer("Чужой", "x"), "application/json");
+    for (int status : {301, 302, 303, 307, 308}) {
+        for (const char* path : {"/createAuthUri", "/verifyAssertion"}) {
+            SetUp();
+            const size_t before = received(path).size();
+            server.handle(path, [&, status, path](const httplib::Request&, httplib::Response& res) {
+                res.set_redirect(elsewhere.url(path), status);
+            });
+            auto r = run(std::string(Start) + "tap kfc\nnet-wait 5000\nget kfc visible\nget kvk visible\ncalls\n" +
+                         (std::string(path) == "/verifyAssertion" ? "web-location " + Accepted + "\n" : "") +
+                         "net-wait 5000\nstore /localhost fac\nstore /localhost name\nget bb1 visible\n");
+            const std::string what = std::to_string(status) + " " + path;
+            ASSERT_EQ(r.exitCode, 0) << what;
+            EXPECT_EQ(received(path).size(), before + 1) << what;
+            EXPECT_TRUE(r.has("missing")) << what;  // no name stored
+            EXPECT_TRUE(r.has("bb1 visible false")) << what;
+            if (std::string(path) == "/createAuthUri") {
+                EXPECT_TRUE(r.has("kfc visible true")) << what;
+                EXPECT_TRUE(r.has("kvk visible true")) << what;
+                EXPECT_EQ(countStarting(r, "web create"), 0) << what;
+            }
+            expectNoSecrets(r);
+        }
+    }
+    EXPECT_TRUE(elsewhere.received().empty());
+}
+
+// An authUri that is not one plain https address opens nothing, and the menu
+// stays as it was: a line break would forge call lines or a second command.
+TEST_F(SignInTest, AnAuthUriWithALineBreakOrABlankLeavesTheMenuAsItWas) {
+    const std::string forgedLine = "web dispose";
+    for (const std::string& uri : {AuthUri + "\n" + forgedLine, AuthUri + "\r\nX: 1", AuthUri + " x",
+                                   AuthUri + "\t", "\n" + AuthUri, AuthUri + std::string(1, '\0')}) {
+        server.body("/createAuthUri", nlohmann::json{{"sessionId", SessionId}, {"authUri", uri}}.dump(),
+                    "application/json");
+        auto r = run(std::string(Start) + "tap kfc\nnet-wait 5000\nget kfc visible\nget kvk visible\ncalls\n");
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.has("kfc visible true")) << uri;
+        EXPECT_TRUE(r.has("kvk visible true")) << uri;
+        EXPECT_EQ(countStarting(r, "web "), 0) << uri;
+        EXPECT_FALSE(r.has(forgedLine)) << uri;
+    }
+}
+
+// Once the sign-in has ended (accepted, given up, or by a failed verify), the
+// back key on the menu has no view to close: it brings no sign-in button back.
+TEST_F(SignInTest, TheBackKeyAfterASignInLeavesTheMenuAsTheSignInLeftIt) {
+    for (bool good : {true, false}) {
+        if (!good) server.status("/verifyAssertion", 500);
+        auto r = run("store-set /localhost fac text 0\n" + std::string(Start) + "tap kfc\nnet-wait 5000\nweb-location " +
+                     Accepted + "\nnet-wait 5000\nback\nadvance 100\nback\nadvance 100\nget kfc visible\nget kvk visible\n"
+                     "get bb1 visible\nscreen\ncalls\n");
+        ASSERT_EQ(r.exitCode, 0) << good << r.lineStarting("error");
+        EXPECT_TRUE(r.has("kfc visible false")) << good;
+        EXPECT_TRUE(r.has("kvk visible false")) << good;
+        EXPECT_TRUE(r.has(good ? "bb1 visible true" : "bb1 visible false")) << good;
+        EXPECT_EQ(countStarting(r, "web dispose"), 1) << good;
+        EXPECT_EQ(countStarting(r, "http POST " + server.url("/verifyAssertion")), 1) << good;
+    }
+}
+
+}  // namespace

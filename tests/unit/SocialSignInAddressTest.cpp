@@ -75,7 +75,12 @@ TEST(SocialSignInAddress, TheSignInOpensSecurePagesOnly) {
     for (const char* ok : {"https://www.facebook.example/dialog?x=1", "http://127.0.0.1:9/auth", "http://localhost/a"})
         EXPECT_TRUE(hc::isSafeWebAddress(ok)) << ok;
     for (const char* bad : {"http://www.facebook.example/dialog", "file:///etc/passwd", "javascript:alert(1)",
-                            "data:text/html,hi", "http://127.0.0.1.evil.example/", "about:blank", ""})
+                            "data:text/html,hi", "http://127.0.0.1.evil.example/", "about:blank", "",
+                            // One plain address only: no control character, blank or other text.
+                            "https://www.facebook.example/dialog\nweb dispose", "https://www.facebook.example/a b",
+                            " https://www.facebook.example/", "https://www.facebook.example/\t",
+                            "https://www.facebook.example/\x7f", "https://www.facebook.example/\xc3\xa9",
+                            "//www.facebook.example/dialog"})
         EXPECT_FALSE(hc::isSafeWebAddress(bad)) << bad;
 }
 
