@@ -67,6 +67,7 @@ void ModuleDownload::prepare() {
     urlReq = rt::HttpRequest{};
     urlReq.url = urlString;
     urlReq.maxBytes = MaxModuleBytes;
+    urlReq.timeLimitMs = DownloadTimeLimitMs;
     urlStream.reset();
     fileData.clear();
 }

@@ -41,6 +41,9 @@ inline constexpr const char* ModuleFolder = "pirolo";
 inline constexpr const char* ModuleExtension = ".lua";
 // More than any of our modules needs, far less than the client's own cap.
 inline constexpr size_t MaxModuleBytes = 4u << 20;
+// A download still running after this long fails like any other: a server that
+// trickles bytes cannot hold a module's one download slot for the whole run.
+inline constexpr long DownloadTimeLimitMs = 60 * 1000;
 
 // contentServerUrl + the base name escaped for a URL + the extension.
 std::string moduleAddress(const std::string& contentServerUrl, const std::string& baseName);

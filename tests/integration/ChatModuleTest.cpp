@@ -89,3 +89,16 @@ TEST_F(ChatModuleTest, AFailedDownloadIsQuietAndTheNextTapTriesAgain) {
     EXPECT_EQ(stored(), std::nullopt);
     EXPECT_EQ(gets(), 2);
 }
+
+// A server that trickles the module fast enough for the low-speed rule never
+// completes it: the download's time limit (cut short here) fails it like any
+// other failure, so the next tap tries again.
+TEST_F(ChatModuleTest, ATricklingDownloadRunsOutOfTimeAndTheNextTapTriesAgain) {
+    server.paced("/modules/chat.lua", hctest::readWholeFile(kChatFile), 2, std::chrono::milliseconds(200));
+    auto r = run("net-time-limit 700\nstart\nadvance 1600\ntap gr\nnet-wait 20000\nstore /localhost chatv\n"
+                 "get chat1/panel visible\ntap gr\nnet-wait 300\n");
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"text \"0\"", "error: get: no object at 'chat1/panel'"}));
+    EXPECT_EQ(stored(), std::nullopt);
+    EXPECT_EQ(gets(), 2);
+    EXPECT_NE(hctest::readWholeFile(dir.path() / "stderr.txt").find("chat.lua failed"), std::string::npos);
+}
