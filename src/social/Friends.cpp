@@ -79,15 +79,17 @@ void Friends::callback1(const nlohmann::json& answer) {
     // Away from the menu there is nothing to show it in; the next entry starts afresh.
     MenuView* v = shownMenu(m_mc);
     if (!v) return;
-    // 1-3
-    v->tte->setHtmlText(rt::compactJson(answer));
+    // The answer goes through tte as HTML and is read back as its plain text.
+    // Its texts are escaped so that this reading changes nothing: no name
+    // can end the list early or add a friend of its own making.
+    v->tte->setHtmlText(inertJson(answer));
     v->oo->show();
     const std::string plain = v->tte->text();
-    // 4: what is left is the object `response` held, while no item ends with
-    // an object of its own.
+    // The cut: what is left is the object `response` held, while no item ends
+    // with an object of its own.
     v->tte->setText(withoutFirst(plain, ResponseOpening));
     v->tte->setText(replacedFirst(v->tte->text(), "}}", "}"));
-    // 5-7
+    // The friends appended, their ids listed, and the first page shown.
     if (!ReviverFunctionUpper()) return;
     v->tte1->setText(joinIds(myid));
     fli();

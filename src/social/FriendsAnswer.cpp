@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "runtime/scene/HtmlText.h"
 #include "runtime/services/ExtensionJson.h"
 
 namespace hc {
@@ -25,7 +26,36 @@ std::optional<long long> wholeId(const nlohmann::json& item) {
     return std::nullopt;
 }
 
+std::string nameOf(const nlohmann::json& item, const char* field) {
+    return rt::decodeEntities(textOr(item, field));
+}
+
 }  // namespace
+
+std::string inertJson(const nlohmann::json& answer) {
+    const std::string text = rt::compactJson(answer);
+    std::string out;
+    out.reserve(text.size());
+    bool inText = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inText && c == '\\') {
+            out += c;
+            if (i + 1 < text.size()) out += text[++i];
+            continue;
+        }
+        if (c == '"') inText = !inText;
+        if (inText && (c == '&' || c == '<' || c == '>' || c == '{' || c == '}')) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[(c >> 4) & 15];
+            out += hex[c & 15];
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
 
 std::string withoutFirst(const std::string& text, const std::string& piece) {
     size_t at = text.find(piece);
@@ -56,7 +86,7 @@ std::optional<std::vector<FriendEntry>> reviveFriends(const std::string& text) {
         if (!item.is_object()) continue;
         auto id = wholeId(item);
         if (!id) continue;
-        out.push_back({*id, textOr(item, "first_name"), textOr(item, "last_name"), textOr(item, "photo_100")});
+        out.push_back({*id, nameOf(item, "first_name"), nameOf(item, "last_name"), textOr(item, "photo_100")});
     }
     return out;
 }

@@ -213,12 +213,13 @@ TEST(Friends, AnswersOfEveryShape) {
         {"an empty items list", R"({"response":{"count":0,"items":[]}})", "", "\"\""},
         {"items of odd kinds", R"({"response":{"items":[7,"x",null,{"id":"1"},{"id":5,"first_name":3}]}})", "5",
          "\" \""},
+        // A name is text: its entities are decoded, markup shows as written.
         {"names with markup and entities",
          R"({"response":{"items":[{"id":1,"first_name":"<b>Вася</b>","last_name":"Tom &amp; Jerry &#x1F431;"}]}})", "1",
-         "\"Вася Tom & Jerry \U0001F431\""},
-        {"an entity that breaks the text", R"({"response":{"items":[{"id":1,"first_name":"&quot;"}]}})", "", "\"\""},
+         "\"<b>Вася</b> Tom & Jerry \U0001F431\""},
+        {"a quote entity", R"({"response":{"items":[{"id":1,"first_name":"&quot;"}]}})", "1", R"("\" ")"},
         {"an item that ends with an object", R"({"response":{"items":[{"id":1,"zz_city":{"id":2}}]}})", "", "\"\""},
-        {"a tag left open", R"({"response":{"items":[{"id":1,"first_name":"<img src="}]}})", "", "\"\""},
+        {"a tag left open", R"({"response":{"items":[{"id":1,"first_name":"<img src="}]}})", "1", "\"<img src= \""},
         {"ten thousand friends", friendsAnswer(10000), tenThousandIds, "\"Имя1 Ф1\""},
     };
     for (const Case& c : cases) {
@@ -232,6 +233,45 @@ TEST(Friends, AnswersOfEveryShape) {
         EXPECT_TRUE(r.has("tte1 text \"" + c.tte1 + "\"")) << c.what;
         EXPECT_TRUE(r.has("nastro/oo/i1 text " + c.firstSlot)) << c.what;
         EXPECT_TRUE(r.has("igra visible true")) << c.what;
+    }
+}
+
+// Names are what a player writes: quotes, backslashes, braces and entities
+// that stand for them. Each shows its own characters in its slot, the list
+// keeps its four friends, and no name adds a friend who could be invited.
+TEST(Friends, NamesWithEntitiesShowTheirCharactersAndNeverChangeTheList) {
+    struct Case {
+        const char* what;
+        std::string name;   // the second friend's first name, as the answer carries it
+        std::string shown;  // what its slot shows before the blank and the last name
+    };
+    const std::string forged = R"(","id":666,"first_name":"Фальшивый)";
+    const Case cases[] = {
+        {"a quote entity", "Кот &quot;Мурзик&quot;", "Кот \"Мурзик\""},
+        {"a backslash", R"(Back\slash)", R"(Back\slash)"},
+        {"a backslash entity before a quote", "&#92;&quot;", R"(\")"},
+        {"an entity-made field", "&quot;,&quot;id&quot;:666,&quot;first_name&quot;:&quot;x", R"(","id":666,"first_name":"x)"},
+        {"a raw made-up field", forged, forged},
+        {"closing braces", "}}]}}", "}}]}}"},
+        {"brace entities", "&#125;&#125;&#93;", "}}]"},
+        {"the cut's own opening", R"({"response":)", R"({"response":)"},
+        {"escaped markup", "&lt;b&gt;Вася&lt;/b&gt;", "<b>Вася</b>"},
+        {"an escaped entity", "&amp;quot;", "&quot;"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json level = nlohmann::json::parse(friendsAnswer(4));
+        level["response"]["items"][1]["first_name"] = c.name;
+        TempDir dir;
+        auto r = runDriver(std::string(Open) + "tap nastro/pd\n" + answer(2, level.dump()) + Slots +
+                               "get tte1 text\ncalls\ntap nastro/oo/p2\ncalls\n",
+                           dir.path());
+        ASSERT_EQ(r.exitCode, 0) << c.what;
+        EXPECT_TRUE(r.has("nastro/oo/i2 text " + nlohmann::json(c.shown + " Ф2").dump())) << c.what;
+        EXPECT_TRUE(r.has("nastro/oo/i1 text \"Имя1 Ф1\"")) << c.what;
+        EXPECT_TRUE(r.has("nastro/oo/i3 text \"Имя3 Ф3\"")) << c.what;
+        EXPECT_TRUE(r.has("tte1 text \"1001,1002,1003,1004\"")) << c.what;
+        EXPECT_TRUE(r.has(inviteLine(idOf(2), "invite"))) << c.what;
+        EXPECT_EQ(countStarting(r, "vk apiCall \"apps.sendRequest\""), 1) << c.what;
     }
 }
 

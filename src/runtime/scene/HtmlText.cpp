@@ -152,6 +152,17 @@ char32_t namedEntity(std::string_view name) {
     return it == table.end() ? 0 : it->second;
 }
 
+std::string decodeEntities(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t used = text[i] == '&' ? decodeEntity(text, i, out) : 0;
+        if (used == 0) out += text[i++];
+        i += used;
+    }
+    return out;
+}
+
 std::string htmlToPlain(std::string_view html) {
     std::string out;
     out.reserve(html.size());

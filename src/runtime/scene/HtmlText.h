@@ -14,6 +14,10 @@ namespace rt {
 // than the input.
 std::string htmlToPlain(std::string_view html);
 
+// Only the character entities decoded, as htmlToPlain decodes them; markup
+// and every other character kept as written.
+std::string decodeEntities(std::string_view text);
+
 // The code point of a named entity ("amp" gives '&'), or 0 when unknown.
 char32_t namedEntity(std::string_view name);
 
