@@ -195,6 +195,45 @@ TEST(ShellHelp, PagesStopAtBothEndsAndStartAtOneOnEachVisit) {
     EXPECT_TRUE(r.has("1"));
 }
 
+TEST(ShellHelp, EachPageShowsItsOwnObjectsOnly) {
+    // Each page's objects live on that one frame of uoo; the screenshots tell the pages apart.
+    TempDir dir;
+    std::string script = "advance 1600\ntap faq\n";
+    for (int page = 1; page <= 4; ++page) {
+        for (int other = 1; other <= 4; ++other)
+            for (const char* part : {"h", "pic", "t"}) script += "get uoo/" + (part + std::to_string(other)) + " shown\n";
+        script += "screenshot " + (dir.path() / ("page" + std::to_string(page) + ".png")).string() + "\ntap pru\n";
+    }
+    auto r = runDriver(script, dir.path());
+    ASSERT_EQ(r.exitCode, 0);
+    size_t at = 0;
+    for (int page = 1; page <= 4; ++page)
+        for (int other = 1; other <= 4; ++other)
+            for (const char* part : {"h", "pic", "t"}) {
+                const std::string path = "uoo/" + (part + std::to_string(other));
+                ASSERT_LT(at, r.lines.size());
+                EXPECT_EQ(r.lines[at++], path + " shown " + (page == other ? "true" : "false")) << "page " << page;
+            }
+    std::vector<std::string> shots;
+    for (int page = 1; page <= 4; ++page)
+        shots.push_back(hctest::readWholeFile(dir.path() / ("page" + std::to_string(page) + ".png")));
+    for (size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_FALSE(shots[i].empty()) << "page " << i + 1;
+        for (size_t j = i + 1; j < shots.size(); ++j) EXPECT_NE(shots[i], shots[j]) << "pages " << i + 1 << ", " << j + 1;
+    }
+}
+
+TEST(ShellDriver, ShownFollowsAncestorsAndTheirFrames) {
+    // The help pages' objects, off their screen's frame, and the menu's hidden ones.
+    TempDir dir;
+    auto r = runDriver("advance 1600\nget zvv13 visible\nget zvv13 shown\nget zv13 shown\ntap faq\n"
+                       "get uoo/n2 visible\nget uoo/n2 shown\nget uoo/n1 shown\n",
+                       dir.path());
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"zvv13 visible false", "zvv13 shown false", "zv13 shown true",
+                                                 "uoo/n2 visible true", "uoo/n2 shown false", "uoo/n1 shown true"}));
+}
+
 TEST(ShellDriver, UnknownCommandsAndPathsAreErrorsAndTheRunGoesOn) {
     TempDir dir;
     auto r = runDriver("bogus\ntap nothing/here\nscreen\n", dir.path());

@@ -289,3 +289,26 @@ TEST(NodeMarkViews, KeysMarkWhenTheyMoveTheNode) {
     EXPECT_TRUE(clip.changedSince(before));
     EXPECT_DOUBLE_EQ(clip.alpha(), 0.5);
 }
+
+TEST(NodeTimeline, AChildIsShownOnEveryFrameOfItsRangeAndNoOther) {
+    rt::Node clip("uoo");
+    clip.setTotalFrames(4);
+    struct Range {
+        int from, to;
+    };
+    std::vector<rt::Node*> kids;
+    for (Range r : {Range{1, 1}, Range{2, 3}, Range{4, 4}, Range{0, 0}}) {
+        auto& kid = clip.addChild(std::make_unique<rt::Node>(std::to_string(r.from) + "-" + std::to_string(r.to)));
+        kid.setFrameRange(r.from, r.to);
+        kids.push_back(&kid);
+    }
+    const bool shown[4][4] = {{true, false, false, true},
+                              {false, true, false, true},
+                              {false, true, false, true},
+                              {false, false, true, true}};
+    for (int frame = 1; frame <= 4; ++frame) {
+        clip.gotoAndStop(frame);
+        for (size_t k = 0; k < kids.size(); ++k)
+            EXPECT_EQ(kids[k]->shownOnFrame(), shown[frame - 1][k]) << kids[k]->name() << " on frame " << frame;
+    }
+}

@@ -29,8 +29,19 @@ bool yesNo(const Args& a) {
     throw DriverError("expected yes or no, got '" + w + "'");
 }
 
+// What the display draws of it: the object and every object above it up to the
+// stage are visible, each lies in its parent's frame range, and none is fully
+// transparent. Whether the object has anything of its own to draw is not asked.
+bool shownOnStage(const rt::Node& n) {
+    if (!n.stage()) return false;
+    for (const rt::Node* p = &n; p; p = p->parent())
+        if (!p->shownOnFrame() || p->alpha() <= 0) return false;
+    return true;
+}
+
 std::string property(rt::Node& n, const std::string& prop) {
     if (prop == "visible") return n.visible() ? "true" : "false";
+    if (prop == "shown") return shownOnStage(n) ? "true" : "false";
     if (prop == "text") {
         auto* t = dynamic_cast<rt::TextNode*>(&n);
         if (!t) throw DriverError("'" + n.path() + "' has no text");
