@@ -44,11 +44,13 @@ void Social::restoreWebProfile() {
 
 void Social::setupMenuSocial() {
     MenuView& v = *m_mc.menu().view();
-    // 10
+    // The web sign-in's button and the VK sign-in; the panel's opener shows
+    // only while VK reports a login.
     m_webSignIn->wire(v);
     v.nastr->hide();
     m_vkProfile->wire(v);
-    // 11
+    // A VK login that stands already shows its profile in place of both
+    // sign-in buttons, and asks VK for it afresh.
     if (vkLoggedIn()) {
         v.nastr->show();
         v.kfc->hide();
@@ -59,15 +61,16 @@ void Social::setupMenuSocial() {
         v.sou->show();
         prof();
     }
-    // 12
+    // Every visit starts with the VK panel and its friends sub-panel closed.
     v.nastro->hide();
     m_vkPanel->wireClose(v);
     v.oo->hide();
     m_friends->wireFetch(v);
-    // 13
+    // No friends list yet this visit: the lists, the page positions and the
+    // one-request mark start afresh.
     m_friends->reset();
     m_friends->wireSlots(v);
-    // 14
+    // The fixed recipient comes from the settings on every entry.
     m_mc.idtt = m_mc.settings().idtt;
     m_friends->wireRequest(v);
     m_friends->wirePagers(v);
