@@ -87,7 +87,8 @@ int runGame(const std::filesystem::path& assets, const std::filesystem::path& da
     audio.preloadAll();
     // No VK extension on the desktop: the hub stays empty and the game runs without VK.
     rt::sdl::DesktopStandIns standIns(services.runtime());
-    rt::sdl::WebKitViews webViews(rt::sdl::WebKitViews::besideExecutable());
+    // The sign-in window opens over the game's window, wherever that is then.
+    rt::sdl::WebKitViews webViews(rt::sdl::WebKitViews::besideExecutable(), rt::sdl::placeOf(window.handle()));
     services.attach({audio, standIns.ads(), standIns.vibrator(), standIns.browser(), webViews});
 
     try {

@@ -1,6 +1,7 @@
 // The desktop web view's side of its helper program, driven with small
-// stand-in helpers: the start without a shell, the address lines, loads on
-// the helper's input, the player closing the window, a missing helper.
+// stand-in helpers: the start without a shell, every address on the helper's
+// input and never on its command line, the place over the game's window, the
+// player closing the window, a missing helper, an address it cannot be given.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,8 +59,8 @@ protected:
 
 TEST_F(WebViewHelperTest, ReportsEachLineAndLoadsOnItsInput) {
     rt::sdl::WebKitViews views(
-        helper("echo \"$1 $2 $3 $4\"\n"
-               "echo \"$5\"\n"
+        helper("echo \"$# $1 $2 $3 $4\"\n"
+               "read first; echo \"$first\"\n"
                "while read line; do echo \"got $line\"; done\n"
                "touch \"$(dirname \"$0\")/ended\"\n"));
     auto view = views.create();
@@ -67,7 +69,8 @@ TEST_F(WebViewHelperTest, ReportsEachLineAndLoadsOnItsInput) {
     view->load("https://auth.example/start?x=1&y='2'");
     pumpUntil(views, [&] { return seen.size() >= 2; });
     ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen[0], "0 0 960 540");
+    // Four arguments, the place alone: the address came on the input.
+    EXPECT_EQ(seen[0], "4 0 0 960 540");
     EXPECT_EQ(seen[1], "https://auth.example/start?x=1&y='2'");
     EXPECT_EQ(view->location(), seen[1]);
     view->load("https://auth.example/next");
@@ -79,6 +82,50 @@ TEST_F(WebViewHelperTest, ReportsEachLineAndLoadsOnItsInput) {
     pumpUntil(views, [&] { return fs::exists(m_dir / "ended"); });
     EXPECT_TRUE(fs::exists(m_dir / "ended"));
     EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(WebViewHelperTest, TheWindowOpensOverTheGameWindowAtItsPlaceAndSize) {
+    struct Case {
+        const char* what;
+        std::optional<rt::ViewRect> gameWindow;
+        rt::ViewRect viewport;
+        std::string place;
+    };
+    const Case cases[] = {
+        {"a window at the stage's size", rt::ViewRect{200, 120, 960, 540}, {0, 0, 960, 540}, "200 120 960 540"},
+        {"a larger window elsewhere", rt::ViewRect{1280, 40, 1920, 1080}, {0, 0, 960, 540}, "1280 40 1920 1080"},
+        {"a window on a screen to the left", rt::ViewRect{-1600, 0, 1600, 900}, {0, 0, 960, 540}, "-1600 0 1600 900"},
+        {"half the stage in a doubled window", rt::ViewRect{10, 20, 1920, 1080}, {480, 270, 480, 270},
+         "970 560 960 540"},
+        {"no place known", std::nullopt, {0, 0, 960, 540}, "0 0 960 540"},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        rt::sdl::WebKitViews views(helper("echo \"$1 $2 $3 $4\"\nread first\nread more\n"), [&c] { return c.gameWindow; });
+        auto view = views.create();
+        watch(*view);
+        view->setViewport(c.viewport);
+        view->load("https://auth.example/start");
+        pumpUntil(views, [&] { return !seen.empty(); });
+        EXPECT_EQ(seen, std::vector<std::string>{c.place}) << c.what;
+        view->dispose();
+    }
+}
+
+// An address that is not one line is never given to the helper: the view
+// closes at once, as when the player closes it, so the sign-in buttons return.
+TEST_F(WebViewHelperTest, AnAddressThatIsNotOneLineClosesTheView) {
+    for (const std::string& url : {std::string("https://auth.example/a\nhttps://evil.example/"),
+                                   std::string("https://auth.example/a\r"), "https://auth.example/" + std::string(70000, 'a')}) {
+        seen.clear();
+        rt::sdl::WebKitViews views(helper("read first\nread more\n"));
+        auto view = views.create();
+        watch(*view);
+        view->load(url);
+        views.pump();
+        EXPECT_EQ(seen, (std::vector<std::string>{"closed"}));
+        EXPECT_TRUE(view->disposed());
+    }
 }
 
 TEST_F(WebViewHelperTest, AHelperThatEndsIsTheWindowClosedByThePlayer) {
@@ -106,7 +153,7 @@ TEST_F(WebViewHelperTest, AnOverlongLineIsDroppedAndTheNextOneCounts) {
         helper("head -c 200000 /dev/zero | tr '\\0' 'a'\n"
                "echo\n"
                "echo https://auth.example/after\n"
-               "read line\n"));
+               "read first\nread more\n"));
     auto view = views.create();
     watch(*view);
     view->load("https://auth.example/start");

@@ -1,8 +1,10 @@
-// hidden-cats-webview: the desktop game's sign-in window. Opens a window on the
-// address it is given, writes each address it shows as one line on standard
-// output, loads each line of standard input, and closes when its input ends.
+// hidden-cats-webview: the desktop game's sign-in window, placed at X, Y and
+// WIDTH x HEIGHT on the screen. Loads each line of standard input, the first
+// address included (a command line is readable by every user of the machine,
+// and a sign-in address carries the session's state), writes each address it
+// shows as one line on standard output, and closes when its input ends.
 //
-//   hidden-cats-webview X Y WIDTH HEIGHT URL
+//   hidden-cats-webview X Y WIDTH HEIGHT
 //
 // The window keeps no cookies or site data: each sign-in starts afresh.
 #include <fcntl.h>
@@ -19,6 +21,7 @@ namespace {
 
 int g_out = -1;  // private copies of standard output and input, kept from WebKit's own processes
 std::string g_pending;
+bool g_loaded = false;  // a page has been asked for
 
 bool isWebAddress(const char* url) {
     return url && (std::strncmp(url, "https://", 8) == 0 || std::strncmp(url, "http://", 7) == 0);
@@ -68,7 +71,14 @@ gboolean onInput(GIOChannel* channel, GIOCondition condition, gpointer data) {
             for (size_t nl = g_pending.find('\n'); nl != std::string::npos; nl = g_pending.find('\n')) {
                 std::string url = g_pending.substr(0, nl);
                 g_pending.erase(0, nl + 1);
-                if (isWebAddress(url.c_str())) webkit_web_view_load_uri(view, url.c_str());
+                if (isWebAddress(url.c_str())) {
+                    webkit_web_view_load_uri(view, url.c_str());
+                    g_loaded = true;
+                } else if (!g_loaded) {
+                    // A first line that is no web page: nothing to sign in on.
+                    gtk_main_quit();
+                    return FALSE;
+                }
             }
             if (g_pending.size() > 64 * 1024) g_pending.clear();
             return TRUE;
@@ -81,14 +91,15 @@ gboolean onInput(GIOChannel* channel, GIOCondition condition, gpointer data) {
 int number(const char* s, int fallback) {
     char* end = nullptr;
     long v = std::strtol(s, &end, 10);
-    return (end && *end == '\0' && v >= 0 && v <= 100000) ? static_cast<int>(v) : fallback;
+    // Negative places are screens to the left of or above the first one.
+    return (end && *end == '\0' && v >= -100000 && v <= 100000) ? static_cast<int>(v) : fallback;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 || !isWebAddress(argv[5])) {
-        std::fprintf(stderr, "usage: hidden-cats-webview X Y WIDTH HEIGHT http(s)-URL\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: hidden-cats-webview X Y WIDTH HEIGHT < addresses\n");
         return 2;
     }
     // WebKit starts helper processes of its own; they must not hold the game's
@@ -120,7 +131,6 @@ int main(int argc, char** argv) {
     GIOChannel* channel = g_io_channel_unix_new(in);
     g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), onInput, view);
 
-    webkit_web_view_load_uri(view, argv[5]);
     gtk_widget_show_all(window);
     gtk_main();
     return 0;

@@ -35,6 +35,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool ok() const { return m_window != nullptr; }
+    // For what must stand over the window (the sign-in view): its SDL window.
+    SDL_Window* handle() const { return m_window; }
     bool fullScreen() const { return m_fullScreen; }
     // Runs until the window is closed.
     void run(const std::function<void()>& backKey);

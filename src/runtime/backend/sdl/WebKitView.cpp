@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
+#include "runtime/Runtime.h"
 #include "runtime/core/Log.h"
 
 extern char** environ;
@@ -34,6 +38,25 @@ bool isOneLine(const std::string& s) {
 
 }  // namespace
 
+GameWindowPlace placeOf(SDL_Window* window) {
+    return [window]() -> std::optional<ViewRect> {
+        if (!window) return std::nullopt;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        if (w <= 0 || h <= 0) return std::nullopt;
+        return ViewRect{double(x), double(y), double(w), double(h)};
+    };
+}
+
+ViewRect helperRect(ViewRect viewport, const std::optional<ViewRect>& gameWindow) {
+    if (!gameWindow) return viewport;
+    const double sx = gameWindow->width / Runtime::StageWidth;
+    const double sy = gameWindow->height / Runtime::StageHeight;
+    return {std::round(gameWindow->x + viewport.x * sx), std::round(gameWindow->y + viewport.y * sy),
+            std::round(viewport.width * sx), std::round(viewport.height * sy)};
+}
+
 WebKitView::~WebKitView() {
     stopHelper();
     if (m_pid > 0) {
@@ -44,7 +67,7 @@ WebKitView::~WebKitView() {
     }
 }
 
-bool WebKitView::spawn(const std::string& url) {
+bool WebKitView::spawn() {
     if (::access(m_helper.c_str(), X_OK) != 0) {
         logLine("web view: no helper program at " + m_helper.string());
         return false;
@@ -61,8 +84,8 @@ bool WebKitView::spawn(const std::string& url) {
     // dup2 clears close-on-exec on 0 and 1; every other descriptor of ours stays closed to it.
     posix_spawn_file_actions_adddup2(&actions, fds[1], 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    ViewRect r = viewport();
-    std::vector<std::string> args = {m_helper.string(), whole(r.x), whole(r.y), whole(r.width), whole(r.height), url};
+    ViewRect r = helperRect(viewport(), m_gameWindow ? m_gameWindow() : std::nullopt);
+    std::vector<std::string> args = {m_helper.string(), whole(r.x), whole(r.y), whole(r.width), whole(r.height)};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -81,17 +104,34 @@ bool WebKitView::spawn(const std::string& url) {
     return true;
 }
 
+// A helper that is gone reports closed through poll(); one that cannot take
+// the whole line at once is no window the player could sign in with.
+bool WebKitView::sendLine(const std::string& url) {
+    if (m_fd < 0) return true;
+    std::string line = url + "\n";
+    ssize_t n = ::send(m_fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return n < 0 ? errno == EPIPE || errno == ECONNRESET : static_cast<size_t>(n) == line.size();
+}
+
 void WebKitView::onLoad(const std::string& url) {
-    if (!isOneLine(url)) return;  // it would read as two commands
-    if (m_pid > 0) {
-        if (m_fd >= 0) {
-            std::string line = url + "\n";
-            // Best effort: a helper that is gone reports closed through poll().
-            (void)::send(m_fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        }
+    if (m_closeDue) return;
+    // An address that would read as two lines, or that the helper would drop
+    // as overlong, opens no window: to the game, the player closed it.
+    if (!isOneLine(url) || url.size() > kMaxLine) {
+        logLine("web view: refused an address that is not one line");
+        m_closeDue = true;
+        stopHelper();
         return;
     }
-    if (!m_closeDue && !spawn(url)) m_closeDue = true;
+    if (m_pid <= 0 && !spawn()) {
+        m_closeDue = true;
+        return;
+    }
+    if (!sendLine(url)) {
+        logLine("web view: the helper did not take the address");
+        m_closeDue = true;
+        stopHelper();
+    }
 }
 
 void WebKitView::stopHelper() {
@@ -172,7 +212,8 @@ void WebKitView::poll() {
     }
 }
 
-WebKitViews::WebKitViews(std::filesystem::path helper) : m_helper(std::move(helper)) {}
+WebKitViews::WebKitViews(std::filesystem::path helper, GameWindowPlace gameWindow)
+    : m_helper(std::move(helper)), m_gameWindow(std::move(gameWindow)) {}
 
 std::filesystem::path WebKitViews::besideExecutable() {
     std::error_code ec;
@@ -182,7 +223,7 @@ std::filesystem::path WebKitViews::besideExecutable() {
 }
 
 std::shared_ptr<WebView> WebKitViews::create() {
-    auto view = std::make_shared<WebKitView>(m_helper);
+    auto view = std::make_shared<WebKitView>(m_helper, m_gameWindow);
     m_views.push_back(view);
     return view;
 }
