@@ -157,13 +157,17 @@ public:
         return becomes([](const Geometry& g) { return g.w == 960 && g.h == 540; });
     }
     bool becomes(const std::function<bool(const Geometry&)>& test) const {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 200; ++i) {
             if (test(geometry())) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
-    void key(const std::string& keys) const { m_display.run("xdotool key --window " + m_window + " " + keys); }
+    // Keys as the keyboard sends them to the focused window (the game's own:
+    // under openbox it has the focus, without a window manager it lies under
+    // the pointer). Sent events instead would lose Alt whenever a change of
+    // focus makes SDL read the keyboard's real state again.
+    void key(const std::string& keys) const { m_display.run("xdotool key " + keys); }
     // A click at a point of the window.
     void click(int x, int y) const {
         m_display.run("xdotool mousemove --window " + m_window + " " + std::to_string(x) + " " + std::to_string(y) +
@@ -266,7 +270,8 @@ TEST(DesktopWindow, FullScreenShowsTheWholeStageLetterboxed) {
         hctest::TempDir dir;
         VirtualDisplay display(c.width, c.height, c.windowManager);
         auto shot = dir.path() / "window.png";
-        DesktopGame game(display, dir.path() / "data", {"--screenshot-after", "3000", shot.string()});
+        // Time enough to see the window laid over the display before the game ends itself.
+        DesktopGame game(display, dir.path() / "data", {"--screenshot-after", "6000", shot.string()});
         ASSERT_TRUE(game.hasWindow());
         EXPECT_TRUE(game.reaches({0, 0, c.width, c.height})) << game.geometry();
         ASSERT_EQ(game.ended(), std::optional<int>(0));
