@@ -131,8 +131,9 @@ void ModuleDownload::loaded() {
 }
 
 rt::ModuleNode* ModuleDownload::fl_Mous(bool fetchAgain) {
-    // Read once: the bytes whose digest is checked are the bytes that run.
-    auto bytes = m_mc.platform().files.readFile(ModuleFolder, fileName(m_member));
+    // Read once: the bytes whose digest is checked are the bytes that run. Anything
+    // there that is not a regular file of a module's size counts as missing.
+    auto bytes = m_mc.platform().files.readFile(ModuleFolder, fileName(m_member), MaxModuleBytes);
     const std::string& digest = m_mc.settings().*m_member.digest;
     if (!bytes || !rt::digestMatches(*bytes, digest)) {
         rt::logLine("module '" + std::string(m_member.baseName) + "': stored copy " +

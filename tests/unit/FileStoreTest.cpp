@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -13,6 +15,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string firstLine(const fs::path& p) {
+    std::ifstream in(p);
+    std::string s;
+    std::getline(in, s);
+    return s;
+}
 
 class FileStoreTest : public ::testing::Test {
 protected:
@@ -103,6 +112,51 @@ TEST_F(FileStoreTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"blocked", "chat.lua"}));
     EXPECT_EQ(store.readFile("pirolo", "chat.lua"), "old");
+}
+
+TEST_F(FileStoreTest, OnlyRegularFilesAreReadAndAWriteReplacesTheRest) {
+    // Each stands where a stored file belongs; none may block or be read, and a
+    // download stored over it becomes an ordinary file.
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
+        {"link to a regular file",
+         [this](const fs::path& p) {
+             std::ofstream(userDir() / "elsewhere") << "not ours";
+             fs::create_symlink(userDir() / "elsewhere", p);
+         },
+         true},
+        {"folder", [](const fs::path& p) { fs::create_directories(p); }, false},
+    };
+    rt::FileStore store(userDir());
+    fs::create_directories(userDir() / "pirolo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path p = userDir() / "pirolo" / "chat.lua";
+        fs::remove_all(p);
+        c.make(p);
+        logs.clear();
+        EXPECT_EQ(store.readFile("pirolo", "chat.lua"), std::nullopt);
+        EXPECT_EQ(logs, std::vector<std::string>{"files: not a regular file: " + p.string()});
+        EXPECT_EQ(store.writeFile("pirolo", "chat.lua", "fresh"), c.writable);
+        if (c.writable) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(p)));
+            EXPECT_EQ(store.readFile("pirolo", "chat.lua"), "fresh");
+        }
+    }
+    EXPECT_EQ(firstLine(userDir() / "elsewhere"), "not ours");
+}
+
+TEST_F(FileStoreTest, AFileLargerThanTheBoundIsNotRead) {
+    rt::FileStore store(userDir());
+    ASSERT_TRUE(store.writeFile("pirolo", "chat.lua", std::string(1000, 'x')));
+    EXPECT_EQ(store.readFile("pirolo", "chat.lua", 999), std::nullopt);
+    EXPECT_EQ(store.readFile("pirolo", "chat.lua", 1000), std::string(1000, 'x'));
 }
 
 }  // namespace

@@ -103,21 +103,32 @@ bool FileStore::writeFile(const std::string& folder, const std::string& name, st
     return true;
 }
 
-std::optional<std::string> FileStore::readFile(const std::string& folder, const std::string& name) const {
+std::optional<std::string> FileStore::readFile(const std::string& folder, const std::string& name,
+                                               size_t maxBytes) const {
     std::filesystem::path target = pathOf(folder, name);
     if (target.empty()) {
         logLine("files: refused to read " + quoted(folder) + "/" + quoted(name));
         return std::nullopt;
     }
-    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking and not following a link: a FIFO or a device put in place of a
+    // stored file would otherwise hold the game in open() or read() for ever.
+    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
     if (fd < 0) {
         // A missing file is an ordinary answer (nothing stored yet).
-        if (errno != ENOENT) logLine("files: cannot open " + target.string() + ": " + std::strerror(errno));
+        if (errno == ELOOP)
+            logLine("files: not a regular file: " + target.string());
+        else if (errno != ENOENT)
+            logLine("files: cannot open " + target.string() + ": " + std::strerror(errno));
         return std::nullopt;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         logLine("files: not a regular file: " + target.string());
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        logLine("files: " + target.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
         ::close(fd);
         return std::nullopt;
     }
@@ -134,6 +145,12 @@ std::optional<std::string> FileStore::readFile(const std::string& folder, const 
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
+        // A file that grows while it is read is cut off at the bound, not followed.
+        if (out.size() > maxBytes) {
+            logLine("files: " + target.string() + " grew past " + std::to_string(maxBytes) + " bytes");
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return out;
