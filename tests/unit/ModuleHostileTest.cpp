@@ -45,6 +45,24 @@ const Hostile kHostile[] = {
     {"endless loop in a tap", "local r = host.rect{name='r', w=50, h=50} r:onTap(function() while true do end end)"},
     {"endless loop in a timer", "host.after(100, function() while true do end end)"},
     {"endless loop in a frame", "host.onFrame(function() while true do end end)"},
+    // Host calls and library functions whose work grows with their input fail
+    // before they start it.
+    {"picture of many full-size shapes",
+     "local s = {'<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">'}\n"
+     "for i = 1, 200 do s[#s + 1] = '<rect width=\"10\" height=\"10\" fill=\"#f00\" opacity=\"0.5\"/>' end\n"
+     "host.svg{w = 2048, h = 2048, svg = table.concat(s) .. '</svg>'}"},
+    {"picture of too many shapes",
+     "host.svg{w = 8, h = 8, svg = '<svg xmlns=\"http://www.w3.org/2000/svg\">' .. ('<g/>'):rep(300) .. '</svg>'}"},
+    {"picture text too long", "host.svg{w = 8, h = 8, svg = '<svg>' .. (' '):rep(250000) .. '</svg>'}"},
+    {"many large translucent rectangles",
+     "for i = 1, 1024 do host.rect{w = 2048, h = 2048, color = '#ff000080'} end"},
+    {"rectangles made large by their group",
+     "local g = host.group{} for i = 1, 100 do host.rect{parent = g, w = 200, h = 200} end g:set{scale = 10}"},
+    {"many large texts",
+     "for i = 1, 60 do host.text{w = 2048, h = 2048, size = 200, text = ('мяу '):rep(500)} end"},
+    {"long sort", "local t = {} for i = 1, 400000 do t[i] = 400000 - i end table.sort(t)"},
+    {"long string walk", "local s = ('x'):rep(4 << 20) for i = 1, 100 do s:upper() end"},
+    {"long join", "local t = {} for i = 1, 300000 do t[i] = 'x' end table.concat(t)"},
 };
 
 }  // namespace
@@ -101,7 +119,10 @@ TEST_F(ModuleHostileTest, BoundedFunctionsStillAnswer) {
         "s:set('rep2', string.rep('ab', 3, ','))\n"
         "s:set('move', table.concat(table.move({1, 2, 3}, 1, 3, 2), ''))\n"
         "s:set('load', load('return 6 * 7')())\n"
-        "local r = math.random(3, 5) s:set('random', (r >= 3 and r <= 5) and 'in' or 'out')\n");
+        "local r = math.random(3, 5) s:set('random', (r >= 3 and r <= 5) and 'in' or 'out')\n"
+        "local t = {3, 1, 2} table.sort(t) s:set('sort', table.concat(t, ','))\n"
+        "s:set('upper', ('мяу cat'):upper())\n"
+        "for i = 1, 10000 do assert(host.store('/localhost', '/') == s) end s:set('same', 'yes')\n");
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->running()) << m->stopReason();
     auto store = shared();
@@ -110,6 +131,108 @@ TEST_F(ModuleHostileTest, BoundedFunctionsStillAnswer) {
     EXPECT_EQ(rt::toText(store->get("move")), "1123");
     EXPECT_EQ(store->get("load"), rt::StoreValue::number(42));
     EXPECT_EQ(rt::toText(store->get("random")), "in");
+    EXPECT_EQ(rt::toText(store->get("sort")), "1,2,3");
+    EXPECT_EQ(rt::toText(store->get("upper")), "мяу CAT");
+    EXPECT_EQ(rt::toText(store->get("same")), "yes");
+}
+
+TEST_F(ModuleHostileTest, PicturesAreDrawnOnceAndCountAgainstTheModulesMemory) {
+    const std::string picture =
+        "'<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4 4\"><rect width=\"4\" height=\"4\"/></svg>'";
+    struct Case {
+        const char* what;
+        size_t memoryBytes;
+        long long maxPixels;
+        std::string source;
+        const char* stopped;  // nullptr: runs on
+    };
+    const Case cases[] = {
+        // The same picture at the same size is one picture, however many show it.
+        {"one picture shown twice", 48u << 20, 1500 * 1000,
+         "local p = " + picture + " host.svg{w = 1000, h = 1000, svg = p} host.svg{x = 5, w = 1000, h = 1000, svg = p}",
+         nullptr},
+        {"two pictures past the pixels", 48u << 20, 1500 * 1000,
+         "local p = " + picture + " host.svg{w = 1000, h = 1000, svg = p} host.svg{w = 1000, h = 999, svg = p}",
+         "pictures over the module's pixel allowance"},
+        {"a picture past the memory", 2u << 20, 8ll << 20, "host.svg{w = 1000, h = 1000, svg = " + picture + "}",
+         "pictures over the module's memory"},
+        {"a text past the memory", 2u << 20, 8ll << 20,
+         "host.text{w = 2000, h = 100, size = 100, text = ('котик '):rep(100)}", "text over the module's memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::ModuleLimits small = limits;
+        small.memoryBytes = c.memoryBytes;
+        small.maxPixels = c.maxPixels;
+        host = std::make_unique<rt::ModuleHost>(*runtime, *stores, random, small);
+        logs.clear();
+        rt::ModuleNode* m = load(c.source);
+        ASSERT_NE(m, nullptr);
+        if (c.stopped) {
+            EXPECT_FALSE(m->running());
+            EXPECT_EQ(linesWith(c.stopped).size(), 1u) << (logs.empty() ? "" : logs.back());
+        } else {
+            EXPECT_TRUE(m->running()) << m->stopReason();
+        }
+        runtime->stage().retire(*m);
+        advance(50);
+    }
+}
+
+TEST_F(ModuleHostileTest, AModuleOverItsShareOfTheFramesIsStopped) {
+    // Each callback stays inside its own budget; together they take the frames.
+    struct Case {
+        const char* what;
+        const char* source;
+        double frameBudgetMs, frameLimitMs;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a fast timer whose work is slow",
+         "host.every(10, function() local x = 0 for i = 1, 4e6 do x = x + i end end)", 8, 40, "frame budget"},
+        {"many frame handlers", "for i = 1, 32 do host.onFrame(function() for j = 1, 4e6 do end end) end", 8, 40,
+         "frame budget"},
+        {"many fast timers", "for i = 1, 64 do host.every(10, function() for j = 1, 4e6 do end end) end", 8, 40,
+         "frame budget"},
+        // Over the budget by a little, frame after frame, and never near the limit.
+        {"a frame handler a little over the budget", "host.onFrame(function() for i = 1, 1e6 do end end)", 0.5, 5000,
+         "of each of 8 frames in a row"},
+        {"a timer a little over the budget", "host.every(10, function() for i = 1, 1e6 do end end)", 0.5, 5000,
+         "of each of 8 frames in a row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::ModuleLimits generous = limits;
+        generous.instructionsPerCallback = 1ll << 40;
+        generous.frameBudgetMs = c.frameBudgetMs;
+        generous.frameLimitMs = c.frameLimitMs;
+        host = std::make_unique<rt::ModuleHost>(*runtime, *stores, random, generous);
+        logs.clear();
+        rt::ModuleNode* m = load(std::string("host.rect{name='mine', w=10, h=10}\n") + c.source);
+        ASSERT_NE(m, nullptr);
+        for (int i = 0; i < 40 && m->running(); ++i) advance(1000.0 / 30);
+        EXPECT_FALSE(m->running());
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].find("module 'test' stopped:"), std::string::npos) << logs[0];
+        EXPECT_NE(logs[0].find(c.why), std::string::npos) << logs[0];
+        EXPECT_EQ(m->find("mine"), nullptr);
+        runtime->stage().retire(*m);
+        advance(50);
+    }
+}
+
+TEST_F(ModuleHostileTest, ATimerFiresOnceAFrameAndDropsMissedPeriods) {
+    rt::ModuleNode* m = load("n = 0 host.every(10, function() n = n + 1 end)\n"
+                             "host.onFrame(function() host.store('/localhost', '/'):set('n', n) end)");
+    ASSERT_NE(m, nullptr);
+    // A long stall between two frames, as a busy game would have.
+    runtime->frame(runtime->now() + 1000.0 / 30);
+    runtime->frame(runtime->now() + 3000);
+    runtime->frame(runtime->now() + 1000.0 / 30);
+    EXPECT_TRUE(m->running());
+    auto n = rt::toWholeNumber(shared()->get("n"));
+    EXPECT_LE(n, 3);
+    EXPECT_GE(n, 1);
 }
 
 TEST_F(ModuleHostileTest, SlowInstructionsMeetTheTimeBackstop) {

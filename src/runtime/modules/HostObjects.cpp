@@ -1,12 +1,16 @@
 // host.rect, host.svg, host.text and host.group: a module's own objects under its
 // node, with show, hide, set, remove and onTap.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "runtime/Runtime.h"
 #include "runtime/modules/HostApi.h"
 #include "runtime/modules/SvgText.h"
 #include "runtime/scene/Stage.h"
+#include "runtime/gfx/TextRenderer.h"
 #include "runtime/scene/TextNode.h"
 #include "runtime/scene/Views.h"
 
@@ -183,31 +187,157 @@ Node* nodeOf(ModuleCore& c, int id) {
     return it == c.objects.end() ? nullptr : it->second.node.get();
 }
 
-// Draws an SVG object at its box size, keeping the module inside its pixel allowance.
+// The cost model of drawing, from this machine's renderer: per pixel touched, a
+// translucent fill, a picture placed as it is, and one scaled, turned or faded.
+constexpr double kFillNsPerPixel = 5;
+constexpr double kCopyNsPerPixel = 2.5;
+constexpr double kResampleNsPerPixel = 25;
+
+// What drawing a box of w x h of node `n` under `parent` costs; never more than
+// the stage's pixels, whatever the size.
+double drawNs(const ModuleCore& c, const Node& n, const Node* parent, double w, double h, bool picture) {
+    Matrix m = n.localMatrix();
+    double alpha = n.alpha();
+    for (const Node* p = parent; p && p != c.owner(); p = p->parent()) {
+        m = p->localMatrix() * m;
+        alpha *= p->alpha();
+    }
+    const double bw = std::fabs(m.a) * w + std::fabs(m.c) * h, bh = std::fabs(m.b) * w + std::fabs(m.d) * h;
+    const double pixels = std::min(bw, double(Runtime::StageWidth)) * std::min(bh, double(Runtime::StageHeight));
+    if (!std::isfinite(pixels)) return double(Runtime::StageWidth) * Runtime::StageHeight * kResampleNsPerPixel;
+    if (!picture) return pixels * kFillNsPerPixel;
+    const bool asItIs = m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && alpha >= 1;
+    return pixels * (asItIs ? kCopyNsPerPixel : kResampleNsPerPixel);
+}
+
+// Sets an object's drawing cost on the module's account.
+void recost(ModuleCore& c, ModuleCore::Object& obj, Node& n, const Node* parent) {
+    double ns = 0;
+    if (n.hasFill()) ns += drawNs(c, n, parent, n.baseWidth(), n.baseHeight(), false);
+    if (auto* v = dynamic_cast<BitmapView*>(&n); v && v->drawn())
+        ns += drawNs(c, n, parent, v->drawn()->width(), v->drawn()->height(), true);
+    if (obj.textPixels > 0) {
+        const auto& t = static_cast<const TextNode&>(n);
+        ns += drawNs(c, n, parent, t.baseWidth(), double(obj.textPixels) / std::max(1.0, t.baseWidth()), true);
+    }
+    c.drawNsUsed += ns - obj.drawNs;
+    obj.drawNs = ns;
+}
+
+void recostAll(ModuleCore& c) {
+    for (auto& [id, obj] : c.objects)
+        if (Node* n = obj.node.get()) recost(c, obj, *n, n->parent());
+}
+
+bool overMemory(const ModuleCore& c, long long addedBytes) {
+    return double(c.heapBytes()) + double(c.externalBytes()) + double(addedBytes) > double(c.limits().memoryBytes);
+}
+
+// Elements of a picture: what its rasterisation works through one by one.
+int shapeCount(std::string_view svg) {
+    int n = 0;
+    for (size_t i = 0; i + 1 < svg.size(); ++i)
+        if (svg[i] == '<' && std::isalpha(static_cast<unsigned char>(svg[i + 1]))) ++n;
+    return n;
+}
+
+// Draws an SVG object at its box size, once for each text and size: an object
+// that shows a picture the module already has shares it.
 bool drawSvg(ModuleCore& c, ModuleCore::Object& obj, BitmapView& view) {
     int w = int(std::lround(view.baseWidth())), h = int(std::lround(view.baseHeight()));
     if (w <= 0 || h <= 0) {
         c.pendingError = "an svg object needs w and h";
         return false;
     }
-    long long pixels = (long long)w * h;
-    if (c.pixelsUsed - obj.pixels + pixels > c.limits().maxPixels) {
+    std::string key = std::to_string(w) + "x" + std::to_string(h) + " " + obj.svg;
+    if (key == obj.pictureKey) return true;
+    auto known = c.pictures.find(key);
+    if (known != c.pictures.end()) {
+        c.releasePicture(obj);
+        ++known->second.users;
+        obj.pictureKey = std::move(key);
+        view.setBitmap(known->second.bitmap);
+        return true;
+    }
+    const long long pixels = (long long)w * h;
+    if (c.pixelsUsed + pixels > c.limits().maxPixels) {
         c.pendingError = "pictures over the module's pixel allowance";
         return false;
     }
-    auto bmp = rasteriseSvgText(obj.svg, w, h, "svg of module '" + c.name() + "'");
+    if (overMemory(c, pixels * 4)) {
+        c.pendingError = "pictures over the module's memory";
+        return false;
+    }
+    if (shapeCount(obj.svg) > c.limits().maxSvgShapes) {
+        c.pendingError = "an svg of more than " + std::to_string(c.limits().maxSvgShapes) + " shapes";
+        return false;
+    }
+    const std::string what = "svg of module '" + c.name() + "'";
+    auto foreseen = foreseeSvgMs(obj.svg, w, h, what);
+    if (!foreseen) {
+        c.pendingError = "the svg text is not a drawing";
+        return false;
+    }
+    if (*foreseen > c.limits().svgMs) {
+        c.pendingError = "the svg would take " + std::to_string(int(std::lround(*foreseen))) +
+                         " ms to draw at " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
+                         std::to_string(int(c.limits().svgMs)) + " ms)";
+        return false;
+    }
+    auto bmp = rasteriseSvgText(obj.svg, w, h, what);
     if (!bmp) {
         c.pendingError = "the svg text is not a drawing";
         return false;
     }
-    c.pixelsUsed += pixels - obj.pixels;
-    obj.pixels = pixels;
+    c.releasePicture(obj);
+    c.pixelsUsed += (long long)bmp->width() * bmp->height();
+    c.pictures[key] = ModuleCore::Picture{bmp, 1};
+    obj.pictureKey = std::move(key);
     view.setBitmap(std::move(bmp));
     return true;
 }
 
-// Applies fields to an object's node; false with pendingError set.
-bool apply(ModuleCore& c, ModuleCore::Object& obj, Node& n, const Fields& s) {
+// The most pixels a text can take once laid out: greedy wrapping fills each two
+// lines together past the width, so a paragraph takes at most two lines per
+// width of its text, and two more.
+long long textPixelsBound(const TextNode& t) {
+    TextRenderer& r = TextRenderer::instance();
+    const int wrap = t.wrap() ? int(t.baseWidth()) : 0;
+    long long lines = 0, widest = 0;
+    std::string_view text = t.text();
+    for (size_t from = 0; from <= text.size();) {
+        size_t to = std::min(text.find('\n', from), text.size());
+        long long width = r.textWidth(std::string(text.substr(from, to - from)), t.style());
+        widest = std::max(widest, width);
+        lines += wrap > 0 ? 2 * (width / wrap) + 2 : 1;
+        from = to + 1;
+    }
+    const long long w = wrap > 0 ? std::max<long long>(wrap, 2ll * t.style().size) : widest;
+    return w * lines * r.lineHeight(t.style().size);
+}
+
+// Lays a text out now, inside the host call, so that its surface is bounded,
+// counted and paid for by the module, never made by surprise while drawing.
+bool renderText(ModuleCore& c, ModuleCore::Object& obj, TextNode& t) {
+    const long long bound = t.text().empty() ? 0 : textPixelsBound(t);
+    if (c.pixelsUsed - obj.textPixels + bound > c.limits().maxPixels) {
+        c.pendingError = "text over the module's pixel allowance";
+        return false;
+    }
+    if (overMemory(c, (bound - obj.textPixels) * 4)) {
+        c.pendingError = "text over the module's memory";
+        return false;
+    }
+    t.setWrap(true);  // lays it out again at the box's width
+    auto pic = t.rendered();
+    const long long pixels = pic ? (long long)pic->width() * pic->height() : 0;
+    c.pixelsUsed += pixels - obj.textPixels;
+    obj.textPixels = pixels;
+    return true;
+}
+
+// Applies fields to an object's node under `parent`; false with pendingError set.
+bool apply(ModuleCore& c, ModuleCore::Object& obj, Node& n, const Node* parent, const Fields& s) {
     if (s.x) n.setX(*s.x);
     if (s.y) n.setY(*s.y);
     if (s.alpha) n.setAlpha(*s.alpha);
@@ -219,6 +349,7 @@ bool apply(ModuleCore& c, ModuleCore::Object& obj, Node& n, const Fields& s) {
     if (s.visible) n.setVisible(*s.visible);
     bool resized = s.w || s.h;
     if (resized) n.setBaseSize(s.w ? *s.w : n.baseWidth(), s.h ? *s.h : n.baseHeight());
+    bool drawn = true;
     if (auto* t = dynamic_cast<TextNode*>(&n)) {
         TextStyle style = t->style();
         if (s.size) style.size = *s.size;
@@ -227,11 +358,23 @@ bool apply(ModuleCore& c, ModuleCore::Object& obj, Node& n, const Fields& s) {
         if (s.align) style.align = *s.align;
         t->setStyle(style);
         if (s.text) t->setText(*s.text);
+        if (s.text || s.size || s.bold || resized) drawn = renderText(c, obj, *t);
     } else if (auto* v = dynamic_cast<BitmapView*>(&n)) {
         if (s.svg) obj.svg = *s.svg;
-        if (s.svg || resized) return drawSvg(c, obj, *v);
+        if (s.svg || resized) drawn = drawSvg(c, obj, *v);
     } else if (s.color && n.hasFill()) {
         n.setFill(*s.color);
+    }
+    if (!drawn) return false;
+    // A group's scale, turn or fading changes what drawing everything in it costs.
+    if ((s.scale || s.rotation || s.alpha) && !n.children().empty())
+        recostAll(c);
+    recost(c, obj, n, parent);
+    if (c.drawNsUsed > c.limits().drawingMs * 1e6) {
+        c.pendingError = "drawing over the module's allowance (" +
+                         std::to_string(int(std::lround(c.limits().drawingMs))) + " ms a frame)";
+        n.setVisible(false);
+        return false;
     }
     return true;
 }
@@ -278,10 +421,12 @@ int makeObject(lua_State* L, Kind kind) {
                 c.pendingError = "an svg object needs its svg text";
             else if (kind != Kind::Group && (!s.w || !s.h))
                 c.pendingError = "an object needs w and h";
-            else if (apply(c, obj, *node, s)) {
+            else if (apply(c, obj, *node, parent, s)) {
                 id = c.nextObjectId++;
                 parent->addChild(std::move(node));
                 c.objects.emplace(id, std::move(obj));
+            } else {
+                c.forget(obj);
             }
         }
     } catch (const std::exception& e) {
@@ -341,7 +486,7 @@ int objSet(lua_State* L) {
             if (s.parent)
                 c.pendingError = "an object keeps its parent";
             else
-                apply(c, it->second, *n, s);
+                apply(c, it->second, *n, n->parent(), s);
         }
     } catch (const std::exception& e) {
         c.pendingError = std::string("cannot change the object: ") + e.what();
@@ -370,7 +515,7 @@ int objRemove(lua_State* L) {
                 if (isWithin(obj.node.get(), n)) {
                     gone.push_back(oid);
                     refs.push_back(obj.tapRef);
-                    c.pixelsUsed -= obj.pixels;
+                    c.forget(obj);
                 }
             }
             for (int oid : gone) c.objects.erase(oid);
@@ -413,14 +558,16 @@ int objOnTap(lua_State* L) {
                 n->addListener(EventType::Tap, "moduleTap", [weak, id](Event&) {
                     auto core = weak.lock();
                     if (!core) return;
-                    auto found = core->objects.find(id);
-                    if (found == core->objects.end()) return;
-                    int objectsRef = core->objectsRef;
-                    core->callRef(found->second.tapRef, [objectsRef, id](lua_State* S) {
-                        lua_rawgeti(S, LUA_REGISTRYINDEX, objectsRef);
-                        lua_rawgeti(S, -1, id);
-                        lua_remove(S, -2);
-                        return 1;
+                    guarded(*core, [&] {
+                        auto found = core->objects.find(id);
+                        if (found == core->objects.end()) return;
+                        int objectsRef = core->objectsRef;
+                        core->callRef(found->second.tapRef, [objectsRef, id](lua_State* S) {
+                            lua_rawgeti(S, LUA_REGISTRYINDEX, objectsRef);
+                            lua_rawgeti(S, -1, id);
+                            lua_remove(S, -2);
+                            return 1;
+                        });
                     });
                 });
             }

@@ -61,15 +61,21 @@ int startTimer(lua_State* L, bool repeat) {
         timer->addListener(EventType::Timer, "moduleTimer", [weak, id, repeat](Event&) {
             auto core = weak.lock();
             if (!core || !core->running()) return;
-            // A node taken off the scene without a stop still ends its module here.
-            if (!core->owner() || !core->owner()->stage()) {
-                core->stop({}, false);
-                return;
-            }
-            auto it = core->callbacks.find(id);
-            if (it == core->callbacks.end()) return;
-            core->callRef(it->second.ref);
-            if (!repeat) core->endCallback(id);
+            guarded(*core, [&] {
+                // A node taken off the scene without a stop still ends its module here.
+                if (!core->owner() || !core->owner()->stage()) {
+                    core->stop({}, false);
+                    return;
+                }
+                auto it = core->callbacks.find(id);
+                if (it == core->callbacks.end()) return;
+                // Once a frame at most: periods missed while the game was busy are
+                // dropped, not caught up one after another.
+                if (it->second.firedOnFrame == core->frameIndex()) return;
+                it->second.firedOnFrame = core->frameIndex();
+                core->callRef(it->second.ref);
+                if (!repeat) core->endCallback(id);
+            });
         });
         c.callbacks[id] = ModuleCore::Callback{timer, ref};
         ++c.timerCount;
@@ -120,20 +126,32 @@ int hostStore(lua_State* L) {
     const char* path = luaL_optlstring(L, 2, "", &pl);
     ModuleCore& c = enter(L);
     int index = -1;
+    int tableRef = LUA_NOREF;
     try {
         std::string n(name, nl), p(path, pl);
-        const auto& allowed = c.services().allowedStores;
-        if (std::find(allowed.begin(), allowed.end(), std::make_pair(n, p)) != allowed.end()) {
-            c.stores.push_back(c.services().stores->open(n, p));
-            index = int(c.stores.size()) - 1;
+        for (size_t i = 0; i < c.stores.size() && index < 0; ++i)
+            if (c.stores[i].name == n && c.stores[i].path == p) index = int(i);
+        if (index >= 0) {
+            tableRef = c.stores[size_t(index)].tableRef;
         } else {
-            c.log("store '" + n + "' is not open to modules");
+            const auto& allowed = c.services().allowedStores;
+            if (std::find(allowed.begin(), allowed.end(), std::make_pair(n, p)) != allowed.end()) {
+                c.stores.push_back(ModuleCore::OpenStore{n, p, c.services().stores->open(n, p)});
+                index = int(c.stores.size()) - 1;
+            } else {
+                c.log("store '" + n + "' is not open to modules");
+            }
         }
     } catch (const std::exception&) {
     }
     leave(c);
     if (index < 0) {
         lua_pushnil(L);
+        return 1;
+    }
+    // The same store gives the same handle back: asking again keeps nothing more.
+    if (tableRef != LUA_NOREF) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
         return 1;
     }
     lua_createtable(L, 0, 3);
@@ -143,6 +161,8 @@ int hostStore(lua_State* L) {
         lua_pushcclosure(L, fn, 1);
         lua_setfield(L, -2, fname);
     }
+    lua_pushvalue(L, -1);
+    c.stores[size_t(index)].tableRef = luaL_ref(L, LUA_REGISTRYINDEX);
     return 1;
 }
 
@@ -153,7 +173,7 @@ int firstArg(lua_State* L) {
 LocalStore* storeOf(lua_State* L, ModuleCore& c) {
     lua_Integer i = lua_tointeger(L, lua_upvalueindex(1));
     if (i < 0 || i >= lua_Integer(c.stores.size())) return nullptr;
-    return c.stores[size_t(i)].get();
+    return c.stores[size_t(i)].store.get();
 }
 
 int storeGet(lua_State* L) {

@@ -89,6 +89,46 @@ int safeMove(lua_State* L) {
     return lua_gettop(L);
 }
 
+// Sorting runs in C, where the hook never looks: 400 000 entries took 170 ms in
+// one call. Up to this many it stays within a few ms.
+constexpr lua_Integer kMaxSortEntries = 1 << 14;
+// Joining runs in C too, one entry after another.
+constexpr lua_Unsigned kMaxConcatEntries = 1 << 18;
+// The string functions that walk their whole input in C take at most this much.
+constexpr size_t kMaxStringWork = 1u << 20;
+
+int safeSort(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    if (luaL_len(L, 1) > kMaxSortEntries) return luaL_error(L, "table.sort of more than %d entries", int(kMaxSortEntries));
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 0);
+    return 0;
+}
+
+int safeConcat(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    lua_Integer i = luaL_optinteger(L, 3, 1);
+    lua_Integer j = lua_isnoneornil(L, 4) ? luaL_len(L, 1) : luaL_checkinteger(L, 4);
+    if (j >= i && lua_Unsigned(j) - lua_Unsigned(i) >= kMaxConcatEntries)
+        return luaL_error(L, "table.concat of too many entries");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+// Refuses a string argument longer than kMaxStringWork, then calls the original.
+int boundedStringWork(lua_State* L) {
+    for (int i = 1, n = lua_gettop(L); i <= n; ++i)
+        if (lua_type(L, i) == LUA_TSTRING && lua_rawlen(L, i) > kMaxStringWork)
+            return luaL_error(L, "string argument longer than %d bytes", int(kMaxStringWork));
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 // math.random from the game's one source of random numbers.
 int hostMathRandom(lua_State* L) {
     double v = ModuleCore::of(L)->services().random->next();
@@ -167,10 +207,15 @@ void installSandbox(lua_State* L) {
     // Pattern matching backtracks in C without limit; dump makes bytecode.
     for (const char* name : {"find", "match", "gmatch", "gsub", "dump"}) removeField(L, s, name);
     wrapWithOriginal(L, s, "rep", &safeRep);
+    for (const char* name : {"byte", "format", "lower", "upper", "reverse", "pack", "unpack"})
+        wrapWithOriginal(L, s, name, &boundedStringWork);
     lua_pop(L, 1);
 
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
-    wrapWithOriginal(L, lua_gettop(L), "move", &safeMove);
+    int t = lua_gettop(L);
+    wrapWithOriginal(L, t, "move", &safeMove);
+    wrapWithOriginal(L, t, "sort", &safeSort);
+    wrapWithOriginal(L, t, "concat", &safeConcat);
     lua_pop(L, 1);
 
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
@@ -181,6 +226,7 @@ void installSandbox(lua_State* L) {
     lua_pop(L, 1);
 
     luaL_requiref(L, LUA_UTF8LIBNAME, luaopen_utf8, 1);
+    for (const char* name : {"len", "codepoint", "offset"}) wrapWithOriginal(L, lua_gettop(L), name, &boundedStringWork);
     lua_pop(L, 1);
     luaL_requiref(L, LUA_COLIBNAME, luaopen_coroutine, 1);
     lua_pop(L, 1);

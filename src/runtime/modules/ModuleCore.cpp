@@ -1,6 +1,8 @@
 #include "runtime/modules/ModuleCore.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <lua.hpp>
 
 #include "runtime/core/Log.h"
@@ -62,7 +64,7 @@ void* ModuleCore::allocate(void* ud, void* ptr, size_t osize, size_t nsize) {
             }
         }
         const size_t cap = c->limits().memoryBytes + (c->hostCall ? kHostSlackBytes : 0);
-        if (c->m_used + growth > cap) return nullptr;
+        if (c->m_used + c->externalBytes() + growth > cap) return nullptr;
     }
     void* p = std::realloc(ptr, nsize);
     if (!p) {
@@ -88,7 +90,10 @@ void ModuleCore::countHook(lua_State* L, lua_Debug*) {
         } else {
             double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c->m_callStart).count();
-            if (ms > c->limits().millisecondsPerCallback) c->spend("time budget");
+            if (ms > c->limits().millisecondsPerCallback)
+                c->spend("time budget");
+            else if (!c->m_inMain && c->m_frameMs + ms > c->limits().frameLimitMs)
+                c->spend("frame budget");
         }
     }
     if (c->m_budgetSpent) {
@@ -147,7 +152,62 @@ void ModuleCore::beginCall() {
 }
 
 void ModuleCore::runMain() {
+    // The main chunk is the module's loading: it has its callback's budget, not a frame's.
+    m_inMain = true;
     callRef(m_mainRef);
+    m_inMain = false;
+    if (running()) startFrameHandlers(*this);
+}
+
+size_t ModuleCore::externalBytes() const {
+    return size_t(pixelsUsed) * 4 + objects.size() * kObjectBytes + callbacks.size() * kCallbackBytes +
+           stores.size() * kStoreBytes;
+}
+
+void ModuleCore::releasePicture(Object& obj) {
+    if (obj.pictureKey.empty()) return;
+    auto it = pictures.find(obj.pictureKey);
+    obj.pictureKey.clear();
+    if (it == pictures.end() || --it->second.users > 0) return;
+    pixelsUsed -= (long long)it->second.bitmap->width() * it->second.bitmap->height();
+    pictures.erase(it);
+}
+
+void ModuleCore::forget(Object& obj) {
+    releasePicture(obj);
+    pixelsUsed -= obj.textPixels;
+    obj.textPixels = 0;
+    drawNsUsed -= obj.drawNs;
+    obj.drawNs = 0;
+}
+
+double ModuleCore::drawingMs() const {
+    double ns = 0;
+    for (const auto& [id, obj] : objects) {
+        const Node* n = obj.node.get();
+        bool shown = n != nullptr;
+        for (; shown && n && n != m_owner; n = n->parent()) shown = n->shownOnFrame() && n->alpha() > 0;
+        if (shown) ns += obj.drawNs;
+    }
+    return ns / 1e6;
+}
+
+bool ModuleCore::closeFrame() {
+    const double spent = m_frameMs + drawingMs();
+    m_frameMs = 0;
+    ++m_frameIndex;
+    const ModuleLimits& l = limits();
+    m_framesOver = spent > l.frameBudgetMs ? m_framesOver + 1 : 0;
+    char why[128];
+    if (spent > l.frameLimitMs)
+        std::snprintf(why, sizeof why, "took %.0f ms of one frame (the limit is %.0f ms)", spent, l.frameLimitMs);
+    else if (m_framesOver >= l.framesOverBudget)
+        std::snprintf(why, sizeof why, "took more than %.0f ms of each of %d frames in a row", l.frameBudgetMs,
+                      m_framesOver);
+    else
+        return true;
+    stop(why, true);
+    return false;
 }
 
 void ModuleCore::callRef(int ref, const std::function<int(lua_State*)>& pushArgs) {
@@ -162,10 +222,15 @@ void ModuleCore::callRef(int ref, const std::function<int(lua_State*)>& pushArgs
     int nargs = pushArgs ? pushArgs(L) : 0;
     // A nested call (host code that led back into the module) shares the budget
     // of the call it is part of.
-    if (m_depth == 0) beginCall();
+    const bool outer = m_depth == 0;
+    if (outer) beginCall();
     ++m_depth;
     int status = lua_pcall(L, nargs, 0, 0);
     --m_depth;
+    // The whole call goes on the frame's account: the module's own code and every
+    // host call it made.
+    if (outer && !m_inMain)
+        m_frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_callStart).count();
     endCall(status, base);
 }
 
@@ -218,6 +283,9 @@ void ModuleCore::stop(const std::string& why, bool clearObjects) {
         }
     }
     objects.clear();
+    pictures.clear();
+    pixelsUsed = 0;
+    drawNsUsed = 0;
     stores.clear();
     if (m_depth == 0)
         closeState();
@@ -287,8 +355,22 @@ void startFrameHandlers(ModuleCore& core) {
     if (!core.m_owner) return;
     std::weak_ptr<ModuleCore> weak = core.weak_from_this();
     core.m_owner->addListener(EventType::EnterFrame, "moduleFrame", [weak](Event&) {
-        if (auto c = weak.lock()) c->runFrameHandlers();
+        auto c = weak.lock();
+        if (!c || !c->running()) return;
+        guarded(*c, [&] {
+            if (c->closeFrame()) c->runFrameHandlers();
+        });
     });
+}
+
+void guarded(ModuleCore& core, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        core.stop("ran the game out of memory", true);
+    } catch (const std::exception& e) {
+        core.stop(std::string("failed: ") + e.what(), true);
+    }
 }
 
 }  // namespace rt

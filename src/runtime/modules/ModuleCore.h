@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/gfx/Bitmap.h"
 #include "runtime/modules/ModuleHost.h"
 #include "runtime/scene/Node.h"
 
@@ -62,18 +63,37 @@ public:
     // ---- what the host API keeps (HostObjects.cpp, HostServices.cpp) ----
     struct Object {
         NodeRef node;
-        std::string svg;  // an SVG object's text, kept to draw it again at another size
-        long long pixels = 0;
-        int tapRef = -2;  // LUA_NOREF
+        std::string svg;         // an SVG object's text, kept to draw it again at another size
+        std::string pictureKey;  // its entry in `pictures`, or empty
+        long long textPixels = 0;
+        double drawNs = 0;  // what drawing it costs, by the cost model of pixels touched
+        int tapRef = -2;    // LUA_NOREF
     };
     std::map<int, Object> objects;
     int nextObjectId = 1;
-    long long pixelsUsed = 0;
     int objectsRef = -2;  // registry table: object id -> its userdata
+
+    // Rasterised pictures by text and size: drawn once, shared by every object
+    // that shows the same one, counted once.
+    struct Picture {
+        std::shared_ptr<Bitmap> bitmap;
+        int users = 0;
+    };
+    std::map<std::string, Picture> pictures;
+    long long pixelsUsed = 0;  // of all pictures and text surfaces
+    double drawNsUsed = 0;     // sum of the objects' drawNs
+    void releasePicture(Object& obj);
+    // Takes an object's pixels and drawing cost off the module's account.
+    void forget(Object& obj);
+
+    // Bytes the module holds outside its Lua heap; they count against its cap.
+    size_t externalBytes() const;
+    size_t heapBytes() const { return m_used; }
 
     struct Callback {
         std::shared_ptr<Timer> timer;  // null for a per-frame handler
         int ref = -2;
+        long long firedOnFrame = -1;
     };
     std::map<int, Callback> callbacks;
     int nextCallbackId = 1;
@@ -84,8 +104,17 @@ public:
     // Frees a registry reference from C++ code, in protected mode.
     void unref(int ref);
 
-    std::vector<std::shared_ptr<LocalStore>> stores;
+    // One handle per store, however often the module asks for it.
+    struct OpenStore {
+        std::string name, path;
+        std::shared_ptr<LocalStore> store;
+        int tableRef = -2;
+    };
+    std::vector<OpenStore> stores;
     int storeKeysAdded = 0;
+
+    // The frame the module's account is on; a repeating timer fires once in it at most.
+    long long frameIndex() const { return m_frameIndex; }
 
     // While a host function's C++ code runs, the allocator allows a little over
     // the cap: a refusal there would unwind through C++ frames.
@@ -104,6 +133,10 @@ private:
     void closeState();
     void spend(const char* what);
     void runFrameHandlers();
+    // Closes one frame's account (its callbacks and the drawing of its objects) and
+    // stops the module when it went past its budget; false then.
+    bool closeFrame();
+    double drawingMs() const;
 
     std::string m_name;
     ModuleServices m_services;
@@ -123,6 +156,12 @@ private:
     const char* m_spentWhat = nullptr;
     std::chrono::steady_clock::time_point m_callStart;
 
+    // This frame's account, and how many frames in a row went past the budget.
+    double m_frameMs = 0;
+    int m_framesOver = 0;
+    long long m_frameIndex = 0;
+    bool m_inMain = false;
+
     friend void startFrameHandlers(ModuleCore& core);
 };
 
@@ -131,12 +170,21 @@ void installSandbox(lua_State* L);
 // HostObjects.cpp and HostServices.cpp: the `host` table, on the stack top.
 void installHostObjects(lua_State* L);
 void installHostServices(lua_State* L);
-// Puts the per-frame listener on the module's node (HostServices.cpp).
+// Puts the per-frame listener on the module's node: it closes the frame's account
+// and runs the module's frame handlers.
 void startFrameHandlers(ModuleCore& core);
+
+// Runs work done for the module (its timers, taps, frames); whatever escapes as an
+// exception stops that module, never the game.
+void guarded(ModuleCore& core, const std::function<void()>& work);
 
 // Instructions between two looks of the budget hook.
 inline constexpr int kHookEvery = 100;
 // The allowance over the cap while host code pushes its results.
 inline constexpr size_t kHostSlackBytes = 1u << 20;
+// What the game keeps for one object, timer or store of a module, besides pixels.
+inline constexpr size_t kObjectBytes = 1024;
+inline constexpr size_t kCallbackBytes = 512;
+inline constexpr size_t kStoreBytes = 4096;
 
 }  // namespace rt

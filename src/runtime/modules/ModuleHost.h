@@ -15,20 +15,35 @@ class StoreManager;
 class Random;
 class ModuleNode;
 
-// What one module may use. A callback that goes past a limit stops its module.
+// What one module may use. A callback that goes past a limit stops its module,
+// and so does a module whose share of the frames goes past its budget; a host
+// call whose work would go past a bound fails in Lua before it does that work.
 struct ModuleLimits {
-    size_t memoryBytes = 16u << 20;  // the module's whole Lua heap
+    // Everything the module holds: its Lua heap and what it made the game keep
+    // for it outside that heap (pictures, text surfaces, objects, timers, stores).
+    size_t memoryBytes = 48u << 20;
     long long instructionsPerCallback = 20'000'000;
     // A backstop for instructions whose cost grows with their operands (comparing
     // or measuring strings of megabytes): the wall time one callback may take.
     double millisecondsPerCallback = 100;
     size_t allocatedBytesPerCallback = 256u << 20;  // bytes asked of the allocator, freed or not
+    // The module's share of one frame: its callbacks, the host calls they make and
+    // the drawing of its objects. Over frameBudgetMs for framesOverBudget frames
+    // in a row, or over frameLimitMs in any one frame, and the module is stopped.
+    double frameBudgetMs = 8;
+    int framesOverBudget = 8;
+    double frameLimitMs = 40;
+    // What drawing all its objects may cost, by the cost model of pixels touched.
+    double drawingMs = 6;
+    // What one picture's rasterisation may cost, foreseen from a small draft.
+    double svgMs = 40;
     int maxObjects = 1024;
     int maxTimers = 64;
     int maxFrameHandlers = 32;
-    long long maxPixels = 8ll << 20;  // all its rasterised pictures together
+    long long maxPixels = 8ll << 20;  // all its rasterised pictures and texts together
     int maxSide = 2048;               // of one object
-    size_t maxSvgBytes = 256u << 10;
+    size_t maxSvgBytes = 64u << 10;
+    int maxSvgShapes = 256;            // elements in one picture
     size_t maxTextBytes = 4096;        // a text object, a log line, a stored value
     size_t maxChunkBytes = 64u << 10;  // text given to load()
     int maxStoreKeys = 64;             // keys a module may add to a store

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -51,6 +54,32 @@ std::shared_ptr<Bitmap> rasteriseSvgText(std::string_view svg, int width, int he
     auto framed = std::make_shared<Bitmap>(width, height);
     drawBitmap(*framed, *drawn, Matrix::translate((width - drawn->width()) / 2, (height - drawn->height()) / 2), 1.0);
     return framed;
+}
+
+std::optional<double> foreseeSvgMs(std::string_view svg, int width, int height, std::string_view what) {
+    constexpr double kDraftPixels = 4096;
+    // What every pixel of a large picture costs beyond the draft's rate: its
+    // surface, its conversion, the caches it no longer fits in (measured here:
+    // a draft alone foresaw less than half of a large one-shape picture).
+    constexpr double kLargePictureMsPerPixel = 15e-6;
+    const double full = double(width) * double(height);
+    auto timed = [&](int w, int h) -> std::optional<double> {
+        auto t0 = std::chrono::steady_clock::now();
+        if (!rasteriseSvgText(svg, w, h, what)) return std::nullopt;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    auto fixed = timed(1, 1);
+    if (!fixed) return std::nullopt;
+    if (full <= kDraftPixels) return *fixed;
+    const double k = std::sqrt(kDraftPixels / full);
+    const int dw = std::max(1, int(width * k)), dh = std::max(1, int(height * k));
+    // The faster of two drafts, so that a pause of the machine during one is not
+    // taken for the picture's own cost.
+    auto a = timed(dw, dh);
+    auto b = timed(dw, dh);
+    if (!a || !b) return std::nullopt;
+    const double perPixel = std::max(0.0, std::min(*a, *b) - *fixed) / (double(dw) * dh);
+    return *fixed + (perPixel + kLargePictureMsPerPixel) * full;
 }
 
 }  // namespace rt
