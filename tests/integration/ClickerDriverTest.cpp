@@ -244,6 +244,18 @@ TEST(ClickerDriver, DeactivationSavesForTheNextRun) {
     expectAnswers(second, play(second, dir));
 }
 
+TEST(ClickerDriver, AnUpgradeIsOnDiskAsSoonAsItIsPaidFor) {
+    // The run ends right after the purchase, before any autosave: only what the
+    // purchase itself flushed is there for the next run.
+    hctest::TempDir dir;
+    Script first = menu().run("store-set myVars va9 text 1").run("store-set myVars var1 text 1500").enter();
+    first.run("tap k1").get("rol", "frame", "3");
+    expectAnswers(first, play(first, dir));
+    Script second = menu().enter().shows("k1/kk", "1").shows("ss", "500");
+    second.store("var2", num(1)).store("var1", txt("500"));
+    expectAnswers(second, play(second, dir));
+}
+
 TEST(ClickerDriver, SoundPairWritesTheSetting) {
     hctest::TempDir dir;
     Script s = menu().enter().get("zv1", "visible", "true").get("zvv1", "visible", "false");
