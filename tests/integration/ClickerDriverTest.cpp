@@ -256,6 +256,14 @@ TEST(ClickerDriver, AnUpgradeIsOnDiskAsSoonAsItIsPaidFor) {
     expectAnswers(second, play(second, dir));
 }
 
+TEST(ClickerDriver, TheAutosaveDueWithATickStoresThatTick) {
+    // Income every 2 s and the autosave every 10 s start together: at 10 s the
+    // fifth tick comes first, as it was started first, and the save holds it.
+    hctest::TempDir dir;
+    Script s = menu().enter().run("advance 10000").shows("ss", "6").store("var1", txt("6"));
+    expectAnswers(s, play(s, dir));
+}
+
 TEST(ClickerDriver, SoundPairWritesTheSetting) {
     hctest::TempDir dir;
     Script s = menu().enter().get("zv1", "visible", "true").get("zvv1", "visible", "false");

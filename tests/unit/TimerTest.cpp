@@ -81,3 +81,53 @@ TEST_F(Clocked, TimersFireInDueOrderAcrossTimers) {
     scheduler.advance(100);
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
 }
+
+TEST(TimerOrder, TimersDueAtTheSameMomentFireInTheOrderTheyWereStarted) {
+    struct Start {
+        double at, delay;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Start> starts;  // in start order
+        double meet;                // when every one of them is due
+    };
+    const Case cases[] = {
+        {"same delay, started together", {{0, 50}, {0, 50}, {0, 50}}, 50},
+        {"a repeating timer meets a longer one", {{0, 20}, {0, 40}}, 40},
+        {"a later start with a shorter delay", {{0, 30}, {10, 20}}, 30},
+    };
+    for (const Case& c : cases) {
+        rt::Scheduler clock;
+        std::vector<int> atMeet;
+        std::vector<std::shared_ptr<rt::Timer>> timers;
+        for (size_t i = 0; i < c.starts.size(); ++i) {
+            clock.advance(c.starts[i].at);
+            auto t = clock.createTimer(c.starts[i].delay, 0);
+            t->addListener(Timer, "record", [&, i](Event&) {
+                if (clock.now() == c.meet) atMeet.push_back(int(i));
+            });
+            t->start();
+            timers.push_back(t);
+        }
+        clock.advance(c.meet);
+        std::vector<int> startOrder;
+        for (size_t i = 0; i < c.starts.size(); ++i) startOrder.push_back(int(i));
+        EXPECT_EQ(atMeet, startOrder) << c.what;
+    }
+}
+
+TEST_F(Clocked, AFinishedTimerStartedAgainRunsItsWholeCountAgain) {
+    auto t = make(100, 2);
+    int completes = 0;
+    t->addListener(rt::EventType::TimerComplete, "done", [&](Event&) { ++completes; });
+    t->start();
+    scheduler.advance(1000);
+    EXPECT_EQ(t->currentCount(), 2);
+    t->start();
+    EXPECT_EQ(t->currentCount(), 0);
+    scheduler.advance(2000);
+    EXPECT_EQ(fires, (std::vector<double>{100, 200, 1100, 1200}));
+    EXPECT_EQ(t->currentCount(), 2);
+    EXPECT_EQ(completes, 2);
+    EXPECT_FALSE(t->running());
+}
