@@ -30,7 +30,7 @@ int runGame(const std::filesystem::path& assets, const std::filesystem::path& da
 
 int usage() {
     std::cerr << "usage: hidden-cats [--windowed] [--settings FILE] [--data DIR] [--assets DIR]"
-                 " [--screenshot-after MS FILE]\n";
+                 " [--screenshot-after MS FILE] [--first-frame-time]\n";
     return 2;
 }
 
@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--windowed")
             options.windowed = true;
+        else if (a == "--first-frame-time")
+            options.firstFrameTime = true;
         else if (a == "--screenshot-after" && i + 2 < argc) {
             options.screenshotAfterMs = std::atof(argv[++i]);
             options.screenshotFile = argv[++i];

@@ -12,16 +12,14 @@
 
 namespace rt {
 
-Renderer::Renderer(std::filesystem::path artDir) : m_artDir(std::move(artDir)) {}
+Renderer::Renderer(std::filesystem::path artDir) : m_loader(std::move(artDir)) {}
 
 std::shared_ptr<Bitmap> Renderer::art(const std::string& path, int w, int h) {
     auto key = std::make_tuple(path, w, h);
     auto it = m_art.find(key);
     if (it != m_art.end()) return it->second;
-    std::shared_ptr<Bitmap> bmp;
-    auto file = m_artDir / path;
-    if (file.extension() == ".svg") bmp = loadSvgFile(file.string(), w, h);
-    else bmp = loadImageFile(file.string());
+    std::shared_ptr<Bitmap> bmp = m_loader.take(key);
+    if (!bmp) bmp = m_loader.load(key);
     // A picture that fails to load is remembered as missing, so it logs once.
     m_art.emplace(key, bmp);
     return bmp;
@@ -198,9 +196,18 @@ std::vector<ClipRect> Renderer::drawChanges(Node& root, Bitmap& retained, Color 
 }
 
 void Renderer::preload(Node& node) {
+    std::vector<ArtLoader::Key> keys;
+    collectArt(node, keys);
+    m_loader.prepare(keys);
+}
+
+void Renderer::collectArt(Node& node, std::vector<ArtLoader::Key>& keys) {
     if (node.baseWidth() > 0 && node.baseHeight() > 0)
-        for (const auto& p : node.art()) art(p, px(node.baseWidth()), px(node.baseHeight()));
-    for (const auto& c : node.children()) preload(*c);
+        for (const auto& p : node.art()) {
+            auto key = std::make_tuple(p, px(node.baseWidth()), px(node.baseHeight()));
+            if (!m_art.count(key)) keys.push_back(std::move(key));
+        }
+    for (const auto& c : node.children()) collectArt(*c, keys);
 }
 
 }  // namespace rt

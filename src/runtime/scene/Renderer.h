@@ -10,6 +10,7 @@
 
 #include "runtime/gfx/Bitmap.h"
 #include "runtime/gfx/Matrix.h"
+#include "runtime/scene/ArtLoader.h"
 #include "runtime/scene/DrawList.h"
 #include "runtime/scene/Node.h"
 
@@ -34,7 +35,9 @@ public:
         collect(root, list, Matrix());
         return list;
     }
-    // Loads every picture a tree uses, so the first frame of a screen does not stall.
+    // Has every picture a tree uses rasterised on a worker thread, so the first
+    // frame of a screen seldom waits for its art and the start waits for none.
+    // Trees given first are done first.
     void preload(Node& node);
 
 private:
@@ -61,8 +64,10 @@ private:
     int m_retainedWidth = 0, m_retainedHeight = 0;
     Color m_retainedBackground;
 
-    std::filesystem::path m_artDir;
-    std::map<std::tuple<std::string, int, int>, std::shared_ptr<Bitmap>> m_art;
+    void collectArt(Node& node, std::vector<ArtLoader::Key>& keys);
+
+    std::map<ArtLoader::Key, std::shared_ptr<Bitmap>> m_art;
+    ArtLoader m_loader;  // last: its worker stops before the rest goes
 };
 
 }  // namespace rt

@@ -53,10 +53,16 @@ int SdlAudio::mixerVolume() const { return static_cast<int>(std::lround(m_volume
 Mix_Chunk* SdlAudio::loadChunk(const std::string& name) {
     auto cached = m_chunks.find(name);
     if (cached != m_chunks.end()) return cached->second;
+    // Without a device nothing plays, so nothing is synthesised either.
+    if (!m_open) return nullptr;
     Mix_Chunk* chunk = nullptr;
-    if (auto tune = loadTune(tuneFile(m_assetsDir, name))) {
+    std::vector<uint8_t> wav = m_prepared.take(name);
+    if (wav.empty()) {
+        // Not ready yet: made here, once; the worker leaves it be.
+        if (auto tune = loadTune(tuneFile(m_assetsDir, name))) wav = encodeWav(synthesize(*tune));
+    }
+    if (!wav.empty()) {
         // The mixer converts the WAV to the device's format as it loads it.
-        std::vector<uint8_t> wav = encodeWav(synthesize(*tune));
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (!chunk) logLine("sound: the mixer refused '" + name + "': " + Mix_GetError());
     }
@@ -129,10 +135,56 @@ void SdlAudio::setVolume(double v) {
 namespace rt::sdl {
 
 void SdlAudio::preloadAll() {
+    if (!m_open) return;
     std::error_code ec;
+    std::vector<std::pair<std::string, Tune>> tunes;
     for (const auto& entry : std::filesystem::directory_iterator(m_assetsDir / "sounds", ec)) {
-        if (entry.path().extension() == ".json") loadChunk(entry.path().stem().string());
+        if (entry.path().extension() != ".json") continue;
+        if (auto tune = loadTune(entry.path())) tunes.emplace_back(entry.path().stem().string(), std::move(*tune));
     }
+    m_prepared.start(std::move(tunes));
+}
+
+void PreparedTunes::start(std::vector<std::pair<std::string, Tune>> tunes) {
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& t : tunes) m_queue.push_back(std::move(t));
+    }
+    if (!m_worker.joinable()) m_worker = std::thread([this] { work(); });
+}
+
+void PreparedTunes::work() {
+    for (;;) {
+        std::pair<std::string, Tune> job;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stop || m_queue.empty()) return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        std::vector<uint8_t> wav = encodeWav(synthesize(job.second));
+        std::lock_guard lock(m_mutex);
+        if (!m_taken.count(job.first)) m_done[job.first] = std::move(wav);
+    }
+}
+
+std::vector<uint8_t> PreparedTunes::take(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    m_taken.insert(name);
+    std::erase_if(m_queue, [&](const auto& job) { return job.first == name; });
+    auto it = m_done.find(name);
+    if (it == m_done.end()) return {};
+    std::vector<uint8_t> wav = std::move(it->second);
+    m_done.erase(it);
+    return wav;
+}
+
+PreparedTunes::~PreparedTunes() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    if (m_worker.joinable()) m_worker.join();
 }
 
 }  // namespace rt::sdl

@@ -2,16 +2,48 @@
 // The desktop's and phone's audio on SDL_mixer: each tune is synthesised once, on
 // first use, into a cached chunk. Without an audio device it plays nothing but
 // still hands out channels, so the game runs the same.
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "runtime/sound/Audio.h"
+#include "runtime/sound/Tune.h"
 
 struct Mix_Chunk;
 
 namespace rt::sdl {
+
+// Tunes synthesised on a worker thread, off the game's frames. The game thread takes
+// each one when it first plays it; one asked for before the worker got to it is
+// made by the game thread itself and the worker drops it.
+class PreparedTunes {
+public:
+    PreparedTunes() = default;
+    ~PreparedTunes();  // stops after the tune in hand
+    PreparedTunes(const PreparedTunes&) = delete;
+    PreparedTunes& operator=(const PreparedTunes&) = delete;
+
+    void start(std::vector<std::pair<std::string, Tune>> tunes);
+    // The tune's WAV if the worker made it, else empty; either way never made twice after.
+    std::vector<uint8_t> take(const std::string& name);
+
+private:
+    void work();
+
+    std::mutex m_mutex;
+    std::deque<std::pair<std::string, Tune>> m_queue;
+    std::map<std::string, std::vector<uint8_t>> m_done;
+    std::set<std::string> m_taken;
+    bool m_stop = false;
+    std::thread m_worker;
+};
 
 class SdlAudio : public Audio {
 public:
@@ -28,8 +60,8 @@ public:
     double volume() const override { return m_volume; }
 
     bool hasDevice() const { return m_open; }
-    // Synthesises every tune of the assets before the game starts, so no
-    // frame waits for a tune's first play.
+    // Starts synthesising every tune of the assets on a worker thread, so the
+    // start waits for none and a first play seldom does; nothing without a device.
     void preloadAll();
 
 private:
@@ -45,6 +77,7 @@ private:
     int m_frameBytes = 0;
     double m_volume = 1;
     int m_nextId = 1;
+    PreparedTunes m_prepared;
     std::map<std::string, Mix_Chunk*> m_chunks;      // null: known unplayable, not tried again
     std::map<std::string, Mix_Chunk*> m_offsetChunks;  // views into m_chunks' samples
     std::map<int, int> m_channels;                     // our channel id -> mixer channel

@@ -3,6 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <cmath>
 
 #include "runtime/core/Log.h"
 #include "runtime/gfx/ImageIO.h"
@@ -25,7 +29,15 @@ SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
         return;
     }
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (m_renderer && onSoftwareGl()) {
+        // GL drawn by the CPU (llvmpipe) only adds a copy and memory to SDL's own
+        // software renderer, which presents the same picture for less.
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+    }
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (SDL_RendererInfo info; m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name)
+        logLine(std::string("display: presenting through SDL's ") + info.name + " renderer");
     if (!m_renderer) {
         logLine(std::string("display: no renderer: ") + SDL_GetError());
         SDL_DestroyWindow(m_window);
@@ -39,6 +51,25 @@ SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
                                   Runtime::StageWidth, Runtime::StageHeight);
     if (options.windowed) m_playerWantsFullScreen = false;
     m_windowManaged = windowManagerRuns(m_window);
+}
+
+namespace {
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+}  // namespace
+
+bool SdlWindow::onSoftwareGl() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 SdlWindow::~SdlWindow() {
@@ -91,6 +122,13 @@ void SdlWindow::handleEvents(const std::function<void()>& backKey) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                         setActive(true);
+                        m_mustPresent = true;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The window's pixels are lost or rescaled: show the frame again.
+                        m_mustPresent = true;
                         break;
                     default:
                         break;
@@ -104,12 +142,24 @@ void SdlWindow::handleEvents(const std::function<void()>& backKey) {
 
 void SdlWindow::present() {
     updateWindowMode();
-    m_runtime.draw(m_frame);
-    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_frame.width() * 4);
+    // The stage bitmap is kept from frame to frame: only what changed is drawn and
+    // uploaded, and a frame where nothing did is not presented at all.
+    upload(m_runtime.drawChanges(m_frame));
+    if (!m_mustPresent) return;
+    m_mustPresent = false;
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
+}
+
+void SdlWindow::upload(const std::vector<ClipRect>& changed) {
+    const Bitmap& frame = m_frame;
+    for (const ClipRect& r : changed) {
+        SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_UpdateTexture(m_texture, &rect, frame.row(r.y0) + size_t(r.x0) * 4, frame.stride());
+        m_mustPresent = true;
+    }
 }
 
 bool SdlWindow::writeWindowShot(const std::string& file) {
@@ -143,8 +193,7 @@ void SdlWindow::run(const std::function<void()>& backKey) {
     while (m_running) {
         if (m_options.screenshotAfterMs >= 0 && nowMs() - started >= m_options.screenshotAfterMs) {
             // Read back what was last presented: draw again, then read before presenting.
-            m_runtime.draw(m_frame);
-            SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_frame.width() * 4);
+            upload(m_runtime.drawChanges(m_frame));
             writeWindowShot(m_options.screenshotFile);
             break;
         }
@@ -160,12 +209,24 @@ void SdlWindow::run(const std::function<void()>& backKey) {
         }
         if (now >= next) {
             present();
+            if (m_options.firstFrameTime) {
+                const auto since = std::chrono::system_clock::now().time_since_epoch();
+                std::printf("first frame presented %lld\n",
+                            (long long)std::chrono::duration_cast<std::chrono::microseconds>(since).count());
+                std::fflush(stdout);
+                break;
+            }
             // Keep the beat without piling up frames after a stall.
             next += period;
             if (next < now) next = now + period;
         } else {
-            // Timers may fall between frames; the wait never exceeds one frame.
-            SDL_Delay(static_cast<Uint32>(std::min(next - now, 5.0)));
+            // Asleep until the next frame, the next timer or an event, whichever
+            // comes first: between them nothing can change.
+            double wake = next;
+            const double timer = m_runtime.scheduler().nextDue();
+            if (timer >= 0) wake = std::min(wake, timer);
+            const int waitMs = int(std::ceil(wake - nowMs()));
+            if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
         }
     }
 }

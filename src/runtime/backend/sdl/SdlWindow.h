@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/Runtime.h"
 
@@ -25,6 +26,9 @@ struct WindowOptions {
     // the window shows is written to screenshotFile and the game ends.
     double screenshotAfterMs = -1;
     std::string screenshotFile;
+    // For start-up measurements: once the first frame is presented, its wall-clock
+    // time (microseconds since the epoch) is printed and the game ends.
+    bool firstFrameTime = false;
 };
 
 class SdlWindow {
@@ -52,6 +56,10 @@ private:
     // F11, Alt+Enter and Alt+F4; false for every other key.
     bool handleWindowKey(const SDL_KeyboardEvent& key);
     static bool windowManagerRuns(SDL_Window* window);
+    // True when the renderer just made draws through a GL that runs on the CPU.
+    bool onSoftwareGl() const;
+    // Copies the changed rectangles of the stage bitmap into the texture.
+    void upload(const std::vector<ClipRect>& changed);
     void setActive(bool active);
     bool writeWindowShot(const std::string& file);
 
@@ -68,6 +76,7 @@ private:
     // Where no window manager runs, nobody answers a full-screen request: the
     // window itself is made borderless and laid over the display.
     bool m_windowManaged = true;
+    bool m_mustPresent = true;  // the texture or the window changed since the last present
 };
 
 }  // namespace rt::sdl

@@ -1,0 +1,136 @@
+// The stage kept from frame to frame and drawn again only where it changed must
+// show exactly what a full redraw of the same state shows: every screen is driven
+// through its changes (intro, taps, the loupe following the pointer, a spin, pages)
+// and each frame is compared pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catsearch/CatSearch.h"
+#include "minigames/Clicker.h"
+#include "minigames/Wheel.h"
+#include "runtime/backend/headless/HeadlessPlatform.h"
+#include "shell/Menu.h"
+#include "shell/MainController.h"
+
+namespace {
+
+class ChangedAreas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        m_dir = std::filesystem::temp_directory_path() / ("hc-damage-" + std::to_string(rd()) + std::to_string(rd()));
+        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir);
+        mc = std::make_unique<hc::MainController>(headless->platform(),
+                                                  hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
+        mc->start();
+    }
+    void TearDown() override {
+        mc.reset();
+        headless.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    rt::Runtime& runtime() { return headless->runtime(); }
+
+    // Frames one by one; after each, the kept stage against a full redraw.
+    // Gives how many of them changed nothing at all.
+    int frames(int count, const std::string& what, const std::function<void(int)>& each = {}) {
+        int unchanged = 0;
+        for (int i = 0; i < count; ++i) {
+            if (each) each(i);
+            headless->advance(runtime().framePeriodMs());
+            const auto changed = runtime().drawChanges(m_kept);
+            if (changed.empty()) ++unchanged;
+            runtime().draw(m_full);
+            if (!samePixels()) {
+                ADD_FAILURE() << what << ": frame " << i << " drawn from " << changed.size()
+                              << " changed rectangles differs from a full redraw";
+                return unchanged;
+            }
+        }
+        return unchanged;
+    }
+
+    bool samePixels() const {
+        const rt::Bitmap& a = m_kept;
+        const rt::Bitmap& b = m_full;
+        return std::equal(a.data(), a.data() + size_t(a.stride()) * a.height(), b.data());
+    }
+
+    static rt::Point centreOf(rt::Node& n) {
+        return n.worldMatrix().apply({-n.pivotX() + n.baseWidth() / 2, -n.pivotY() + n.baseHeight() / 2});
+    }
+    void tap(const std::string& path) { runtime().stage().tap(centreOf(mc->screen().at(path))); }
+
+    std::unique_ptr<rt::HeadlessPlatform> headless;
+    std::unique_ptr<hc::MainController> mc;
+    rt::Bitmap m_kept{rt::Runtime::StageWidth, rt::Runtime::StageHeight};
+    rt::Bitmap m_full{rt::Runtime::StageWidth, rt::Runtime::StageHeight};
+
+private:
+    std::filesystem::path m_dir;
+};
+
+TEST_F(ChangedAreas, TheMenuIntroThenStillFramesThatDrawNothing) {
+    frames(60, "menu intro");
+    EXPECT_EQ(frames(30, "menu at rest"), 30) << "a menu where nothing moves still drew";
+}
+
+TEST_F(ChangedAreas, TheCatSearchWithTheLoupeAndFinds) {
+    frames(50, "menu intro");
+    tap("igrap");
+    frames(3, "game list");
+    tap("igra/kot1");
+    frames(10, "cat search start");
+    tap("zzz");
+    frames(20, "cat search play");
+    hc::CatSearchView* v = mc->catSearch().view();
+    ASSERT_NE(v, nullptr);
+    for (int find = 0; find < 3; ++find) {
+        for (int i = 0; i < hc::HidingPlaceCount; ++i)
+            if (v->places[i]->visible()) {
+                runtime().stage().tap(centreOf(*v->qq[i]));
+                break;
+            }
+        frames(15, "after a find");
+    }
+    // The loupe follows the pointer across the picture.
+    mc->catSearch().loupe().begin();
+    frames(40, "loupe moving", [&](int i) { runtime().stage().setPointer({100.0 + i * 17, 80.0 + i * 9}); });
+    frames(10, "loupe at rest");
+    frames(8 * 30, "loupe running out");
+}
+
+TEST_F(ChangedAreas, TheClickerAndTheWheel) {
+    frames(50, "menu intro");
+    mc->menu().leaveMenu(hc::ScreenId::Clicker);
+    frames(30, "clicker", [&](int i) {
+        if (i % 4 == 0) mc->clicker().fl_MouseClickHandlerch1();
+    });
+    mc->clicker().fl_MouseClickHandlerch1z();
+    frames(10, "clicker back");
+    mc->menu().leaveMenu(hc::ScreenId::Wheel);
+    frames(10, "wheel");
+    mc->wheel().spin();
+    frames(120, "wheel spin");
+}
+
+TEST_F(ChangedAreas, HelpPagesAndBack) {
+    frames(50, "menu intro");
+    tap("faq");
+    frames(20, "help");
+    for (const char* page : {"pru", "pru", "lvu", "pru"}) {
+        tap(page);
+        frames(10, std::string("help page ") + page);
+    }
+    tap("nazads");
+    frames(40, "back to the menu");
+}
+
+}  // namespace
