@@ -34,7 +34,7 @@ struct Game {
     void tap(rt::Node& n) { headless.runtime().stage().tap(centreOf(n)); }
     void toCatSearch(long long hints) {
         mc.start();
-        hc::writeNumber(*mc.m7o77, hc::SharedKey::nal, hints);
+        hc::writeNumber(*mc.run().m7o77, hc::SharedKey::nal, hints);
         headless.advance(1600);
         tap(mc.screen().at("igrap"));
         tap(mc.screen().at("igra/kot1"));

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         }
         visits.push_back(ms(visit0, Clock::now()));
         longest.push_back(worst);
-        ok = ok && loaded && rt::toWholeNumber(game.m7o77->get("stage")) == 1;
+        ok = ok && loaded && rt::toWholeNumber(game.run().m7o77->get("stage")) == 1;
     }
     std::printf(
         "1 MiB stage module: %s  visit to running median %.1f ms  longest frame median %.2f ms  worst %.2f ms\n",
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     hc::MainController game(headless.platform(), hc::AppSettings::load((base / "settings.json").string()));
     game.start();
     headless.advance(1600);
-    game.m7o77->set("stage", rt::StoreValue::text("0"));
+    game.run().m7o77->set("stage", rt::StoreValue::text("0"));
     game.showScreen(hc::ScreenId::StageOneHost);
     rt::Stage& stage = headless.runtime().stage();
     std::vector<double> perFrame;

@@ -46,9 +46,9 @@ int main() {
         frames.push_back(ms(t0, Clock::now()));
     }
     for (int i = 0; i < 200; ++i) {
-        game.m7o77->set("bench", rt::StoreValue::number(i));
+        game.run().m7o77->set("bench", rt::StoreValue::number(i));
         auto t0 = Clock::now();
-        game.m7o77->flush();
+        game.run().m7o77->flush();
         flushes.push_back(ms(t0, Clock::now()));
     }
     std::printf("startup to first menu frame: median %.2f ms\n", median(startups));

@@ -23,79 +23,77 @@ void setShown(std::initializer_list<rt::Node*> nodes, bool shown) {
 }
 }  // namespace
 
-CatSearch::CatSearch(MainController& mc) : m_mc(mc), m_loupe(mc) {}
+CatSearch::CatSearch(MainController& mc, RunState& run)
+    : Screen(ScreenId::CatSearch, "catsearch"), m_mc(mc), m_run(run), m_loupe(mc) {}
 
-CatSearch::~CatSearch() {
-    // The runtime and the services outlive the game: take back what holds on to us.
-    if (fl_CountDownTimerInstancemz919) fl_CountDownTimerInstancemz919->stop();
-    m_mc.platform().ads.removeListener(rt::EventType::VideoReceived, VideoName);
-    m_mc.runtime().stage().removeListener(rt::EventType::Activate, "fl_Activate");
-    m_mc.runtime().stage().removeListener(rt::EventType::Deactivate, "fl_Deactivate");
-}
+// The visit's scope and the loupe's end what they registered as they go.
+CatSearch::~CatSearch() = default;
 
 void CatSearch::setupCatSearch() {
     m_view.emplace(m_mc.screen());
     CatSearchView& v = *m_view;
+    rt::Scheduler& scheduler = m_mc.runtime().scheduler();
     m_started = false;
     m_ended = false;
     m_markerZoom.reset();
     m_lupaZoom.reset();
-    // 1-2
+    // The picture, the hint button and every cat wait for a start.
     v.qwer->hide();
     v.men->hide();
     us = 54;
     for (rt::Node* place : v.places) place->hide();
-    // 3-4
+    // Russian until the English start says otherwise; the two starts and the
+    // pause card's community link.
     zauk = LanguageRussian;
-    wire(*v.zzz, "fl_TapHandler", [this] { fl_TapHandler(); });
-    wire(*v.zzzz, "fl_TapHandlerzzzz", [this] { fl_TapHandlerzzzz(); });
-    wire(*v.si, "fl_ClickToGoToWebwiPage", [this] { fl_ClickToGoToWebwiPage(); });
-    // 5-8
+    wire(visit(), *v.zzz, "fl_TapHandler", [this] { fl_TapHandler(); });
+    wire(visit(), *v.zzzz, "fl_TapHandlerzzzz", [this] { fl_TapHandlerzzzz(); });
+    wire(visit(), *v.si, "fl_ClickToGoToWebwiPage", [this] { fl_ClickToGoToWebwiPage(); });
+    // No finds yet; the result panel's way back; every place unfound and
+    // wired to its own handler.
     v.na->setText("0");
-    wire(*v.zao, "fl_TapHandlerznn", [this] { fl_TapHandlerznn(); });
+    wire(visit(), *v.zao, "fl_TapHandlerznn", [this] { fl_TapHandlerznn(); });
     yu.fill(0);
     for (const HidingPlace& p : HidingPlaces) {
         const int index = p.place - 1;
-        wire(*v.qq[index], p.handler, [this, index] { findAt(index); });
+        wire(visit(), *v.qq[index], p.handler, [this, index] { findAt(index); });
     }
-    // 9-12
+    // A new music object, the find popup hidden, and the click counter on the
+    // picture from -1: the first tap on the picture shows "0".
     my_sound.emplace(m_mc.platform().audio, "SoundId");
     v.vi->hide();
     rrr = -1;
-    wire(*v.qwer, "fl_TapHandler331018", [this] { fl_TapHandler331018(); });
-    // 13: a new tick timer, standing still until a start.
-    if (fl_CountDownTimerInstancemz919) fl_CountDownTimerInstancemz919->stop();
-    fl_CountDownTimerInstancemz919 = m_mc.createTimer(1000, 0);
-    fl_CountDownTimerInstancemz919->addListener(rt::EventType::Timer, TickName,
-                                                [this](rt::Event&) { fl_CountDownTimerHandlermz919(); });
-    // 14-17
+    wire(visit(), *v.qwer, "fl_TapHandler331018", [this] { fl_TapHandler331018(); });
+    // A new tick timer, standing still until a start.
+    fl_CountDownTimerInstancemz919 =
+        visit().timer(scheduler, 1000, 0, TickName, [this] { fl_CountDownTimerHandlermz919(); });
+    // The counters of a game start at nothing; the result panel and the game's
+    // texts wait for a start; a pause saves the clicks from here.
     tim = 0;
     znu = 0;
     v.pob->hide();
     nay = 0;
     setShown({v.tna, v.tvr, v.kl, v.na, v.ww, v.vr, v.ch, v.paus, v.pl}, false);
     hi = rrr;
-    // 18
+    // The pause and the resume.
     v.pa->hide();
-    wire(*v.pa, "fl_TapHandlerpau", [this] { fl_TapHandlerpau(); });
-    wire(*v.pl, "fl_TapHandlerpaul", [this] { fl_TapHandlerpaul(); });
-    // 19
+    wire(visit(), *v.pa, "fl_TapHandlerpau", [this] { fl_TapHandlerpau(); });
+    wire(visit(), *v.pl, "fl_TapHandlerpaul", [this] { fl_TapHandlerpaul(); });
+    // The two hints with their warnings, and the loupe's countdown.
     v.al1->hide();
     v.al2->hide();
-    wire(*v.marker, "fl_TapHandlerpaumarker", [this] { fl_TapHandlerpaumarker(); });
+    wire(visit(), *v.marker, "fl_TapHandlerpaumarker", [this] { fl_TapHandlerpaumarker(); });
     m_loupe.createCountdown(v);
-    wire(*v.lupa, "fl_TapHandlerpaumarkerlupa", [this] { fl_TapHandlerpaumarkerlupa(); });
-    // 20-21
+    wire(visit(), *v.lupa, "fl_TapHandlerpaumarkerlupa", [this] { fl_TapHandlerpaumarkerlupa(); });
+    // okok waits for a start; the loupe's pictures are made anew.
     v.okok->hide();
     m_loupe.createDrawingObjects();
-    // 22-24
+    // The hint menu, its balance and its way back to the menu.
     wireHints();
-    // 25-26
+    // Interstitial pacing starts over; a rewarded video received while the
+    // screen is shown is presented here.
     recc = 0;
-    m_mc.platform().ads.addListener(rt::EventType::VideoReceived, VideoName, [this](rt::Event&) { onVideoEvent3(); });
-    // The back key leaves as the hint menu's exit does; before a start that
-    // stops nothing, since nothing has started.
-    m_mc.setBackHandler([this] { fl_MouseClickHandlerzch1z(); });
+    visit().listen(m_mc.platform().ads, rt::EventType::VideoReceived, VideoName,
+                   [this](rt::Event&) { onVideoEvent3(); });
 }
 
 bool CatSearch::beginStart() {
@@ -111,8 +109,8 @@ bool CatSearch::beginStart() {
 
 void CatSearch::listenForFocus() {
     rt::Stage& stage = m_mc.runtime().stage();
-    stage.addListener(rt::EventType::Activate, "fl_Activate", [this](rt::Event&) { fl_Activate(); });
-    stage.addListener(rt::EventType::Deactivate, "fl_Deactivate", [this](rt::Event&) { fl_Deactivate(); });
+    visit().listen(stage, rt::EventType::Activate, "fl_Activate", [this](rt::Event&) { fl_Activate(); });
+    visit().listen(stage, rt::EventType::Deactivate, "fl_Deactivate", [this](rt::Event&) { fl_Deactivate(); });
 }
 
 void CatSearch::fl_TapHandler() {
@@ -182,11 +180,12 @@ void CatSearch::viv() {
     m_view->vi->show();
     // A timer of its own: a later find neither stops nor renews this one.
     rt::NodeRef vi = m_view->vi->ref();
-    auto hideTimer = m_mc.createTimer(1000, 1);
-    hideTimer->addListener(rt::EventType::Timer, "viv", [vi](rt::Event&) {
-        if (rt::Node* n = vi.get()) n->hide();
-    });
-    hideTimer->start();
+    visit()
+        .timer(m_mc.runtime().scheduler(), 1000, 1, "viv",
+               [vi] {
+                   if (rt::Node* n = vi.get()) n->hide();
+               })
+        ->start();
 }
 
 void CatSearch::rec() {
@@ -219,35 +218,32 @@ void CatSearch::endGame() {
 }
 
 void CatSearch::kkos3() {
-    m_mc.platform().ads.prepareVideo(m_mc.videoID);
+    m_mc.platform().ads.prepareVideo(m_run.videoID);
 }
 
 void CatSearch::onVideoEvent3() {
     m_mc.platform().ads.presentVideo();
 }
 
-void CatSearch::leaveToMenu() {
+void CatSearch::leave() {
+    // The loupe's snapshot leaves the picture before the visit's handlers,
+    // timers and tweens end; the music stops last.
     m_loupe.endLoupe();
-    rt::Stage& stage = m_mc.runtime().stage();
-    stage.removeListener(rt::EventType::Activate, "fl_Activate");
-    stage.removeListener(rt::EventType::Deactivate, "fl_Deactivate");
-    fl_CountDownTimerInstancemz919->stop();
+    visit().clear();
     channel.stop();
-    m_mc.platform().ads.removeListener(rt::EventType::VideoReceived, VideoName);
     m_loupe.leave();
     m_view.reset();
-    m_mc.showScreen(ScreenId::Menu);
 }
 
 void CatSearch::fl_MouseClickHandlerzch1z() {
     if (!m_view) return;
-    leaveToMenu();
+    m_mc.showScreen(ScreenId::Menu);
 }
 
 void CatSearch::fl_TapHandlerznn() {
     if (!m_view) return;
-    writeText(sharedStore(m_mc), SharedKey::stage, StageState::Unlocked);
-    leaveToMenu();
+    writeText(m_run.sharedStore(), SharedKey::stage, StageState::Unlocked);
+    m_mc.showScreen(ScreenId::Menu);
 }
 
 }  // namespace hc

@@ -12,18 +12,27 @@
 #include "runtime/sound/Sound.h"
 #include "runtime/time/Timer.h"
 #include "runtime/time/Tween.h"
+#include "shell/Screen.h"
 
 namespace hc {
 
 class MainController;
+struct RunState;
 
-class CatSearch {
+class CatSearch : public Screen {
 public:
-    explicit CatSearch(MainController& mc);
-    ~CatSearch();
+    CatSearch(MainController& mc, RunState& run);
+    ~CatSearch() override;
 
     void setupCatSearch();
-    void checkScene(rt::Node& root) { CatSearchView check(root); }
+    void checkScene(rt::Node& root) override { CatSearchView check(root); }
+    void enter() override { setupCatSearch(); }
+    // A running loupe ends, then the focus handlers, the tick, the video
+    // listener and the visit's tweens and timers; the music stops.
+    void leave() override;
+    // The back key leaves as the hint menu's exit does; before a start that
+    // stops nothing, since nothing has started.
+    void backKey() override { fl_MouseClickHandlerzch1z(); }
     // The objects of this visit; empty while another screen is shown.
     CatSearchView* view() { return m_view ? &*m_view : nullptr; }
     Loupe& loupe() { return m_loupe; }
@@ -76,15 +85,12 @@ public:
     std::shared_ptr<rt::Timer> fl_CountDownTimerInstancemz919;
 
 private:
-    void wireSetupControls();
     void wireHints();
     // What both starts do around their own steps; false when a game already started.
     bool beginStart();
     void listenForFocus();
     int drawPlace();
     void endGame();
-    // The steps both exits share, after what each does first.
-    void leaveToMenu();
     void pauseSteps();
     // The balance as the hint menu shows it, and a charge written to both places.
     long long shownBalance() const;
@@ -93,6 +99,7 @@ private:
     void zoom(std::shared_ptr<rt::Tween>& slot, rt::Node& node);
 
     MainController& m_mc;
+    RunState& m_run;
     std::optional<CatSearchView> m_view;
     Loupe m_loupe;
     bool m_started = false;

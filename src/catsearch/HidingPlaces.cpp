@@ -9,7 +9,7 @@ void CatSearch::findAt(int index) {
     CatSearchView& v = *m_view;
     viv();
     ++nay;
-    m_mc.vibration.pulseByRule(sharedStore(m_mc));
+    m_run.vibration.pulseByRule(m_run.sharedStore());
     rec();
     v.na->setText(std::to_string(nay));
     for (rt::Node* place : v.places) place->hide();

@@ -18,22 +18,18 @@ std::shared_ptr<rt::Bitmap> lensBitmap() {
 }
 }  // namespace
 
-Loupe::~Loupe() {
-    // The game is going away; the snapshot view, if attached, dies with its picture.
-    if (fl_CountDownTimerInstance777) fl_CountDownTimerInstance777->stop();
-    m_mc.runtime().stage().removeListener(rt::EventType::EnterFrame, OnFrameName);
-}
-
 void Loupe::createCountdown(CatSearchView& view) {
     m_view = &view;
     // A lens of an earlier visit is gone with that visit's picture.
     m_attached = false;
-    m_mc.runtime().stage().removeListener(rt::EventType::EnterFrame, OnFrameName);
-    if (fl_CountDownTimerInstance777) fl_CountDownTimerInstance777->stop();
-    fl_CountDownTimerInstance777 = m_mc.createTimer(1000, 0);
-    fl_CountDownTimerInstance777->addListener(rt::EventType::Timer, "fl_CountDownTimerHandler777",
-                                              [this](rt::Event&) { fl_CountDownTimerHandler777(); });
+    fl_CountDownTimerInstance777 = m_visit.timer(m_mc.runtime().scheduler(), 1000, 0, "fl_CountDownTimerHandler777",
+                                                 [this] { fl_CountDownTimerHandler777(); });
     inc = 7;
+}
+
+void Loupe::leave() {
+    m_visit.clear();
+    m_view = nullptr;
 }
 
 void Loupe::createDrawingObjects() {
@@ -83,7 +79,7 @@ void Loupe::startDisplace() {
     }
     if (m_detached) qwer.addChild(std::move(m_detached));
     m_attached = true;
-    m_mc.runtime().stage().addListener(rt::EventType::EnterFrame, OnFrameName, [this](rt::Event&) { onFramezzz(); });
+    m_visit.listen(m_mc.runtime().stage(), rt::EventType::EnterFrame, OnFrameName, [this](rt::Event&) { onFramezzz(); });
 }
 
 void Loupe::onFramezzz() {

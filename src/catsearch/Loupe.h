@@ -6,6 +6,7 @@
 #include "runtime/gfx/Bitmap.h"
 #include "runtime/gfx/DisplacementMapFilter.h"
 #include "runtime/scene/Views.h"
+#include "runtime/time/Scope.h"
 #include "runtime/time/Timer.h"
 
 namespace hc {
@@ -16,7 +17,6 @@ struct CatSearchView;
 class Loupe {
 public:
     explicit Loupe(MainController& mc) : m_mc(mc) {}
-    ~Loupe();
 
     // Made anew on every entry to the screen: the countdown (not started), then
     // the drawing objects; `view` lives as long as the visit.
@@ -32,8 +32,8 @@ public:
     // Ends a running loupe; nothing happens without one.
     void endLoupe();
     bool running() const { return m_attached; }
-    // The visit's objects are gone; call after endLoupe.
-    void leave() { m_view = nullptr; }
+    // The visit's objects are gone and its countdown with them; call after endLoupe.
+    void leave();
 
     // Fields by the names the game has always used.
     int inc = 7;  // seconds left
@@ -47,6 +47,8 @@ public:
 
 private:
     MainController& m_mc;
+    // The countdown and the lens's per-frame handler of this visit.
+    rt::Scope m_visit;
     CatSearchView* m_view = nullptr;
     // The snapshot view while it is off the picture.
     std::unique_ptr<rt::Node> m_detached;

@@ -60,15 +60,15 @@ void CatSearch::wireHints() {
     v.al2->hide();
     v.lupa->hide();
     v.marker->hide();
-    wire(*v.men, "fl_MouseClickHandlermen", [this] { fl_MouseClickHandlermen(); });
-    wire(*v.men1, "fl_MouseClickHandlermen1", [this] { fl_MouseClickHandlermen1(); });
+    wire(visit(), *v.men, "fl_MouseClickHandlermen", [this] { fl_MouseClickHandlermen(); });
+    wire(visit(), *v.men1, "fl_MouseClickHandlermen1", [this] { fl_MouseClickHandlermen1(); });
     v.men1->hide();
     v.mep->hide();
-    wire(*v.so, "fl_MouseClickHandlermen1so", [this] { fl_MouseClickHandlermen1so(); });
+    wire(visit(), *v.so, "fl_MouseClickHandlermen1so", [this] { fl_MouseClickHandlermen1so(); });
     v.men->hide();
     // What the menu shows is what the hints spend: the stored balance as a whole number.
-    v.baks->setText(std::to_string(readNumber(sharedStore(m_mc), SharedKey::nal)));
-    wire(*v.nazz, "fl_MouseClickHandlerzch1z", [this] { fl_MouseClickHandlerzch1z(); });
+    v.baks->setText(std::to_string(readNumber(m_run.sharedStore(), SharedKey::nal)));
+    wire(visit(), *v.nazz, "fl_MouseClickHandlerzch1z", [this] { fl_MouseClickHandlerzch1z(); });
 }
 
 long long CatSearch::shownBalance() const {
@@ -76,7 +76,7 @@ long long CatSearch::shownBalance() const {
 }
 
 void CatSearch::chargeHint(long long balance, long long cost) {
-    rt::LocalStore& store = sharedStore(m_mc);
+    rt::LocalStore& store = m_run.sharedStore();
     writeNumber(store, SharedKey::nal, balance - cost);
     m_view->baks->setText(rt::toText(store.get(SharedKey::nal)));
 }
@@ -94,7 +94,7 @@ void CatSearch::zoom(std::shared_ptr<rt::Tween>& slot, rt::Node& node) {
     if (slot && slot->running())
         slot->start();
     else
-        slot = m_mc.runtime().tweens().zoomIn(node, rt::Easing::ElasticEaseOut, 2);
+        slot = visit().zoomIn(m_mc.runtime().tweens(), node, rt::Easing::ElasticEaseOut, 2);
 }
 
 void CatSearch::fl_MouseClickHandlermen() {
@@ -122,7 +122,8 @@ void CatSearch::fl_TapHandlerpaumarker() {
     closeHintMenu();
     zoom(m_markerZoom, *v.marker);
     for (int i = 0; i < HidingPlaceCount; ++i) {
-        if (v.places[i]->visible()) m_mc.runtime().tweens().tween(*v.qq[i], "alpha", rt::Easing::Linear, 1, 0, 1);
+        if (v.places[i]->visible())
+            visit().tween(m_mc.runtime().tweens(), *v.qq[i], "alpha", rt::Easing::Linear, 1, 0, 1);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "minigames/MessageTimer.h"
 #include "runtime/store/LocalStore.h"
 #include "runtime/time/Timer.h"
+#include "shell/Screen.h"
 
 namespace rt {
 class AdService;
@@ -17,13 +18,20 @@ class AdService;
 namespace hc {
 
 class MainController;
+struct RunState;
 
-class Clicker {
+class Clicker : public Screen {
 public:
-    explicit Clicker(MainController& mc) : m_mc(mc) {}
+    Clicker(MainController& mc, RunState& run) : Screen(ScreenId::Clicker, "clicker"), m_mc(mc), m_run(run) {}
 
     void setupClicker();
-    void checkScene(rt::Node& root) { ClickerView check(root); }
+    void checkScene(rt::Node& root) override { ClickerView check(root); }
+    void enter() override { setupClicker(); }
+    // The four timers, the per-frame and deactivate handlers and the video
+    // listener end with the visit.
+    void leave() override;
+    // The back key leaves as `naz` does.
+    void backKey() override { fl_MouseClickHandlerch1z(); }
 
     // Handlers, by the names they are wired under.
     void fl_TimerHandler();          // income, every 2000 ms
@@ -50,6 +58,7 @@ private:
     void saveShownScore();
 
     MainController& m_mc;
+    RunState& m_run;
     std::optional<ClickerView> m_view;
     std::shared_ptr<rt::LocalStore> m_store;  // "myVars"
     rt::AdService* m_ads = nullptr;

@@ -19,7 +19,7 @@ void Wheel::exchange(int row) {
         const Amount left = std::max<Amount>(0, addAmount(readAmount(*m7o, x.counter), -ExchangePrice));
         shown.setText(std::to_string(left));
         writeText(*m7o, x.counter, shown.text());
-        rt::LocalStore& shared = sharedStore(m_mc);
+        rt::LocalStore& shared = m_run.sharedStore();
         writeNumber(shared, SharedKey::nal, addAmount(readAmount(shared, SharedKey::nal), 1));
         v.rols->gotoAndStop(3);
     } else {

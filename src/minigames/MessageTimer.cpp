@@ -1,16 +1,12 @@
 #include "minigames/MessageTimer.h"
 
-#include "shell/MainController.h"
-
 namespace hc {
 
-void MessageTimer::create(MainController& mc, rt::Node& message, const std::string& handlerName) {
-    // A timer of an earlier visit would still fire while the scheduler holds it.
-    if (m_timer) m_timer->stop();
+void MessageTimer::create(rt::Scope& visit, rt::Scheduler& scheduler, rt::Node& message,
+                          const std::string& handlerName) {
     m_counter = Rest;
     m_message = message.ref();
-    m_timer = mc.createTimer(DelayMs, 0);
-    m_timer->addListener(rt::EventType::Timer, handlerName, [this](rt::Event&) { tick(); });
+    m_timer = visit.timer(scheduler, DelayMs, 0, handlerName, [this] { tick(); });
 }
 
 void MessageTimer::start() {

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "runtime/scene/Node.h"
+#include "runtime/time/Scope.h"
 #include "runtime/time/Timer.h"
 
 namespace hc {
-
-class MainController;
 
 class MessageTimer {
 public:
@@ -18,8 +17,9 @@ public:
     static constexpr double DelayMs = 10;
 
     // Made anew on each entry: the counter at rest and the timer not started;
-    // each tick runs under the listener key `handlerName`.
-    void create(MainController& mc, rt::Node& message, const std::string& handlerName);
+    // each tick runs under the listener key `handlerName`. The timer belongs
+    // to the visit, so it ends with it.
+    void create(rt::Scope& visit, rt::Scheduler& scheduler, rt::Node& message, const std::string& handlerName);
     // A start while the timer runs leaves its remaining time as it is.
     void start();
     void stop();

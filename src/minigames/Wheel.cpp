@@ -17,7 +17,8 @@ void Wheel::setupWheel() {
     m_view.emplace(root);
     WheelView& v = *m_view;
 
-    // 1-2: only the balance is tested for a first run.
+    // The wheel's own store; only the balance is tested for a first run, which
+    // then gets 100 spins' worth and eight empty counters.
     m7o = m_mc.platform().stores.open(WheelStoreName);
     rt::LocalStore& store = *m7o;
     if (!store.get(WheelBalanceKey)) {
@@ -32,38 +33,38 @@ void Wheel::setupWheel() {
         const std::string key = "b" + std::to_string(i);
         v.shownFor(key).setText(std::to_string(readAmount(store, key)));
     }
-    // 3
+    // The result line shows on its own background.
     v.txtCount->setBackground(true);
-    // 4: made (which puts the arrow at 0) and stopped at once, so nothing turns before a spin.
-    tw = m_mc.runtime().tweens().tween(*v.mcArrow, "rotation", rt::Easing::StrongEaseOut, 0, 360, SpinSeconds);
+    // The spin's motion, made (which puts the arrow at 0) and stopped at once,
+    // so nothing turns before a spin.
+    tw = visit().tween(m_mc.runtime().tweens(), *v.mcArrow, "rotation", rt::Easing::StrongEaseOut, 0, 360,
+                       SpinSeconds);
     tw->stop();
-    tw->addListener(rt::EventType::MotionFinish, "spinStopped", [this](rt::Event&) { spinStopped(); });
-    // 5
-    wire(*v.mcc, "spin", [this] { spin(); });
-    // 6
-    if (fl_Tir) fl_Tir->stop();
-    fl_Tir = m_mc.createTimer(100, 1);
-    fl_Tir->addListener(rt::EventType::Timer, "fl_Tikr", [this](rt::Event&) { fl_Tikr(); });
-    // 7: dds at 100, the timer not started.
-    ImgTimer7s.create(m_mc, *v.rols, "changeImg7s");
-    // 8
-    for (int i = 0; i < WheelView::Counters; ++i) wire(*v.p[i], Exchanges[i].handler, [this, i] { exchange(i); });
-    // 9
-    wire(*v.nazad, "spin2345778d", [this] { spin2345778d(); });
-    m_mc.setBackHandler([this] { spin2345778d(); });
-    // 10
+    visit().listen(*tw, rt::EventType::MotionFinish, "spinStopped", [this](rt::Event&) { spinStopped(); });
+    // The spin button.
+    wire(visit(), *v.mcc, "spin", [this] { spin(); });
+    // The arrow's short squeeze after a stop, not started.
+    fl_Tir = visit().timer(m_mc.runtime().scheduler(), 100, 1, "fl_Tikr", [this] { fl_Tikr(); });
+    // The exchange message: dds at 100, its timer not started.
+    ImgTimer7s.create(visit(), m_mc.runtime().scheduler(), *v.rols, "changeImg7s");
+    // The eight exchanges.
+    for (int i = 0; i < WheelView::Counters; ++i)
+        wire(visit(), *v.p[i], Exchanges[i].handler, [this, i] { exchange(i); });
+    // The way back to the menu.
+    wire(visit(), *v.nazad, "spin2345778d", [this] { spin2345778d(); });
+    // The rewarded video: both buttons ask for one; a received one pays.
     m_ads = &m_mc.platform().ads;
-    wire(*v.kok, "spin2345778dk", [this] { spin2345778dk(); });
-    wire(*v.kok1, "spin2345778dk11", [this] { spin2345778dk11(); });
-    m_ads->addListener(rt::EventType::VideoReceived, "onVideoEvent", [this](rt::Event&) { onVideoEvent(); });
-    // 11
-    SoundToggle(*v.zv, *v.zvv).apply(sharedStore(m_mc), m_mc.platform().audio);
-    wire(*v.zv, "spin2345778dkv", [this] { spin2345778dkv(); });
-    wire(*v.zvv, "spivn2345778dkv", [this] { spivn2345778dkv(); });
+    wire(visit(), *v.kok, "spin2345778dk", [this] { spin2345778dk(); });
+    wire(visit(), *v.kok1, "spin2345778dk11", [this] { spin2345778dk11(); });
+    visit().listen(*m_ads, rt::EventType::VideoReceived, "onVideoEvent", [this](rt::Event&) { onVideoEvent(); });
+    // The sound icons follow the stored setting.
+    SoundToggle(*v.zv, *v.zvv).apply(m_run.sharedStore(), m_mc.platform().audio);
+    wire(visit(), *v.zv, "spin2345778dkv", [this] { spin2345778dkv(); });
+    wire(visit(), *v.zvv, "spivn2345778dkv", [this] { spivn2345778dkv(); });
 }
 
 void Wheel::kko() {
-    m_ads->prepareVideo(m_mc.videoID);
+    m_ads->prepareVideo(m_run.videoID);
     m_view->kokChild->hide();
     m_view->kok1->hide();
     m_view->mcc->hide();
@@ -82,20 +83,23 @@ void Wheel::onVideoEvent() {
 
 void Wheel::spin2345778d() {
     if (!m_view) return;
-    ImgTimer7s.stop();
-    // A spin under way is abandoned: its prize is never paid and its 10 stay spent.
-    tw->removeListener(rt::EventType::MotionFinish, "spinStopped");
-    m_ads->removeListener(rt::EventType::VideoReceived, "onVideoEvent");
-    // The arrow it would restore goes with the screen.
-    fl_Tir->stop();
-    m_view.reset();
     m_mc.showScreen(ScreenId::Menu);
 }
 
-void Wheel::spin2345778dkv() { SoundToggle(*m_view->zv, *m_view->zvv).mute(sharedStore(m_mc), m_mc.platform().audio); }
+void Wheel::leave() {
+    // A spin under way is abandoned with the visit: its prize is never paid
+    // and its 10 stay spent. The arrow the squeeze would restore goes with the
+    // screen, and a video received from now on pays no other screen.
+    visit().clear();
+    m_view.reset();
+}
+
+void Wheel::spin2345778dkv() {
+    SoundToggle(*m_view->zv, *m_view->zvv).mute(m_run.sharedStore(), m_mc.platform().audio);
+}
 
 void Wheel::spivn2345778dkv() {
-    SoundToggle(*m_view->zv, *m_view->zvv).unmute(sharedStore(m_mc), m_mc.platform().audio);
+    SoundToggle(*m_view->zv, *m_view->zvv).unmute(m_run.sharedStore(), m_mc.platform().audio);
 }
 
 }  // namespace hc

@@ -10,6 +10,7 @@
 #include "runtime/store/LocalStore.h"
 #include "runtime/time/Timer.h"
 #include "runtime/time/Tween.h"
+#include "shell/Screen.h"
 
 namespace rt {
 class AdService;
@@ -18,13 +19,20 @@ class AdService;
 namespace hc {
 
 class MainController;
+struct RunState;
 
-class Wheel {
+class Wheel : public Screen {
 public:
-    explicit Wheel(MainController& mc) : m_mc(mc) {}
+    Wheel(MainController& mc, RunState& run) : Screen(ScreenId::Wheel, "wheel"), m_mc(mc), m_run(run) {}
 
     void setupWheel();
-    void checkScene(rt::Node& root) { WheelView check(root); }
+    void checkScene(rt::Node& root) override { WheelView check(root); }
+    void enter() override { setupWheel(); }
+    // The message, the spin's end, the arrow's squeeze and the video listener
+    // end with the visit; a spin under way is abandoned.
+    void leave() override;
+    // The back key leaves as `nazad` does.
+    void backKey() override { spin2345778d(); }
 
     // Handlers, by the names they are wired under.
     void spin();         // mcc, and mcArrow from the first stop on
@@ -46,6 +54,7 @@ private:
     void pay(const std::string& resultText);
 
     MainController& m_mc;
+    RunState& m_run;
     std::optional<WheelView> m_view;
     std::shared_ptr<rt::LocalStore> m7o;  // "m7V"
     rt::AdService* m_ads = nullptr;

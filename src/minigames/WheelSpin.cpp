@@ -47,7 +47,7 @@ void Wheel::spinStopped() {
     v.mcArrow->setScaleY(0.9);
     v.txtCount->setBackgroundColor(Stopped);
     v.txtCount->setText(std::to_string(randomnumber));
-    wire(*v.mcArrow, "spin", [this] { spin(); });
+    wire(visit(), *v.mcArrow, "spin", [this] { spin(); });
     pay(v.txtCount->text());
 }
 

@@ -12,10 +12,12 @@ void Help::checkScene(rt::Node& root) {
 void Help::setupHelp() {
     rt::Node& root = m_mc.screen();
     rt::Node* uoo = &root.at("uoo");
-    wire(root.at("nazads"), "fl_Monaz", [this] { m_mc.showScreen(ScreenId::Menu); });
+    wire(visit(), root.at("nazads"), "fl_Monaz", [this] { fl_Monaz(); });
     // A step past either end leaves the page where it is.
-    wire(root.at("pru"), "fl_Monazuo", [uoo] { uoo->nextFrame(); });
-    wire(root.at("lvu"), "fl_Monazuou", [uoo] { uoo->prevFrame(); });
+    wire(visit(), root.at("pru"), "fl_Monazuo", [uoo] { uoo->nextFrame(); });
+    wire(visit(), root.at("lvu"), "fl_Monazuou", [uoo] { uoo->prevFrame(); });
 }
+
+void Help::fl_Monaz() { m_mc.showScreen(ScreenId::Menu); }
 
 }  // namespace hc

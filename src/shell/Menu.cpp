@@ -35,21 +35,23 @@ void Menu::setupMenu() {
     rt::Stage& stage = m_mc.runtime().stage();
     Social& social = m_mc.social();
 
-    // 1-2
+    // The first-run notice waits for the defaults below; the menu always asks
+    // for full screen, and the music is about to start.
     v.stre->hide();
     stage.setFullScreen(true);
-    m_mc.lan = 1;
-    // 3: without the native VK extension the set-up goes on without VK.
+    m_run.lan = 1;
+    // Without the native VK extension the set-up goes on without VK.
     social.initVk();
-    // 4
+    // No profile is shown until one is restored or VK reports a login.
     v.bb->hide();
     v.bb1->hide();
     v.bb3->hide();
     v.sou->hide();
-    // 5
-    m_mc.m7o77 = m_mc.platform().stores.open(SharedStoreName, SharedStorePath);
-    rt::LocalStore& store = *m_mc.m7o77;
-    // 6: the defaults, each with its own flush, the lock tests between them.
+    // Opened again on every entry: the one handle every other screen uses.
+    m_run.m7o77 = m_mc.platform().stores.open(SharedStoreName, SharedStorePath);
+    rt::LocalStore& store = *m_run.m7o77;
+    // The defaults of a first run, each with its own flush, the lock tests
+    // between them; only the entry that writes the hint balance shows the notice.
     if (writeDefault(store, SharedKey::nal, "3")) {
         v.stre->gotoAndStop(2);
         v.stre->show();
@@ -64,52 +66,49 @@ void Menu::setupMenu() {
     writeDefault(store, SharedKey::score, "0");
     writeDefault(store, SharedKey::fac, "0");
     writeDefault(store, SharedKey::vk, "0");
-    // 7
+    // A web sign-in of an earlier run shows its stored profile.
     social.restoreWebProfile();
-    // 8
+    // The sound and vibration settings of a first run; vibration starts on.
     writeDefault(store, SharedKey::zvuk, "1");
     if (writeDefault(store, SharedKey::vibra, "1")) {
         v.vbr->show();
         v.vbro->hide();
     }
-    // 9
+    // The sign-in service's addresses carry the API key as their query.
     const AppSettings& s = m_mc.settings();
-    m_mc.FIREBASE_API_KEY = s.FIREBASE_API_KEY;
-    m_mc.FIREBASE_CREATE_AUTH_URL = s.FIREBASE_CREATE_AUTH_URL + "?key=" + s.FIREBASE_API_KEY;
-    m_mc.FIREBASE_VERIFY_ASSERTION_URL = s.FIREBASE_VERIFY_ASSERTION_URL + "?key=" + s.FIREBASE_API_KEY;
-    m_mc.FIREBASE_REDIRECT_URL = s.FIREBASE_REDIRECT_URL;
-    // 10-14: sign-in, VK panel, friends state and their controls.
-    social.setupMenuSocial();
-    // 15
-    m_mc.my_sound3.emplace(m_mc.platform().audio, "SoundId3");
-    // 16
-    stage.addListener(rt::EventType::Activate, "fl_Activatet", [this](rt::Event&) { fl_Activatet(); });
-    stage.addListener(rt::EventType::Deactivate, "fl_Deactivatet", [this](rt::Event&) { fl_Deactivatet(); });
-    // 17-20: leaving handlers, the chat module, the vibrator, the game list.
+    m_run.FIREBASE_API_KEY = s.FIREBASE_API_KEY;
+    m_run.FIREBASE_CREATE_AUTH_URL = s.FIREBASE_CREATE_AUTH_URL + "?key=" + s.FIREBASE_API_KEY;
+    m_run.FIREBASE_VERIFY_ASSERTION_URL = s.FIREBASE_VERIFY_ASSERTION_URL + "?key=" + s.FIREBASE_API_KEY;
+    m_run.FIREBASE_REDIRECT_URL = s.FIREBASE_REDIRECT_URL;
+    // Sign-in, the VK panel, the friends state and their controls.
+    social.setupMenuSocial(visit());
+    // A new music object every entry.
+    m_run.my_sound3.emplace(m_mc.platform().audio, "SoundId3");
+    // The app's focus reaches the menu only while the menu is shown.
+    visit().listen(stage, rt::EventType::Activate, "fl_Activatet", [this](rt::Event&) { fl_Activatet(); });
+    visit().listen(stage, rt::EventType::Deactivate, "fl_Deactivatet", [this](rt::Event&) { fl_Deactivatet(); });
+    // The ways off the menu, the chat module, the vibrator and the two popups.
     wireLeaving();
     m_mc.stageHosts().prepareChatDownload();
-    wire(*v.gr, "fl_MouseClickHandlerj", [this] { m_mc.stageHosts().fl_MouseClickHandlerj(); });
-    m_mc.vibration = Vibrator(&m_mc.platform().vibrator);
+    wire(visit(), *v.gr, "fl_MouseClickHandlerj", [this] { m_mc.stageHosts().fl_MouseClickHandlerj(); });
+    m_run.vibration = Vibrator(&m_mc.platform().vibrator);
     wirePopups();
-    // 21
-    m_mc.bannerID = s.bannerID;
-    m_mc.fullID = s.fullID;
-    m_mc.videoID = s.videoID;
-    // 22-23
+    // The advert units, copied for the screens that show adverts.
+    m_run.bannerID = s.bannerID;
+    m_run.fullID = s.fullID;
+    m_run.videoID = s.videoID;
+    // The stored sound setting, mended when it reads "null", then shown and applied.
     SoundToggle::repair(store);
     SoundToggle(*v.zv13, *v.zvv13).apply(store, m_mc.platform().audio);
     wireSettings();
-    // 24
-    m_mc.platform().ads.setUnitIds(m_mc.bannerID, m_mc.fullID);
+    // An interstitial is asked for on every entry, so one may be ready later.
+    m_mc.platform().ads.setUnitIds(m_run.bannerID, m_run.fullID);
     m_mc.platform().ads.prepareInterstitial();
-    // 25
-    if (m_mc.fl_TimerInstancennn) m_mc.fl_TimerInstancennn->stop();
-    m_mc.fl_TimerInstancennn = m_mc.createTimer(1500, 1);
-    m_mc.fl_TimerInstancennn->addListener(rt::EventType::Timer, "fl_TimerHandlernnn",
-                                          [this](rt::Event&) { fl_TimerHandlernnn(); });
-    m_mc.fl_TimerInstancennn->start();
-    m_mc.setBackHandler([this] { m_mc.social().webSignIn().backKey(); });
-    // 26
+    // The music starts 1.5 s after every entry; the timer ends with the visit.
+    m_run.fl_TimerInstancennn = visit().timer(m_mc.runtime().scheduler(), 1500, 1, "fl_TimerHandlernnn",
+                                              [this] { fl_TimerHandlernnn(); });
+    m_run.fl_TimerInstancennn->start();
+    // The vibration marks follow the stored setting.
     if (readEquals(store, SharedKey::vibra, "0")) {
         v.vbr->hide();
         v.vbro->show();
@@ -122,7 +121,7 @@ void Menu::setupMenu() {
 void Menu::wireLeaving() {
     for (const Leaving& l : LeavingHandlers) {
         ScreenId target = l.target;
-        wire(m_mc.screen().at(l.control), l.handler, [this, target] { leaveMenu(target); });
+        wire(visit(), m_mc.screen().at(l.control), l.handler, [this, target] { leaveMenu(target); });
     }
 }
 
@@ -130,15 +129,15 @@ void Menu::wirePopups() {
     MenuView& v = *m_view;
     rt::Node* igra = v.igra;
     rt::Node* mini = v.mini;
-    wire(*v.igrap, "spivn2345778dkv13clp", [igra, mini] {
+    wire(visit(), *v.igrap, "spivn2345778dkv13clp", [igra, mini] {
         igra->show();
         mini->hide();
     });
     igra->hide();
-    wire(igra->at("cl"), "spivn2345778dkv13cl", [igra] { igra->hide(); });
+    wire(visit(), igra->at("cl"), "spivn2345778dkv13cl", [igra] { igra->hide(); });
     mini->hide();
-    wire(mini->at("cl"), "spivn2345778dkv13clg", [mini] { mini->hide(); });
-    wire(*v.kfy, "spivn2345778dkv13cl1", [igra, mini] {
+    wire(visit(), mini->at("cl"), "spivn2345778dkv13clg", [mini] { mini->hide(); });
+    wire(visit(), *v.kfy, "spivn2345778dkv13cl1", [igra, mini] {
         mini->show();
         igra->hide();
     });
@@ -148,36 +147,36 @@ void Menu::wireSettings() {
     MenuView& v = *m_view;
     rt::Node* on = v.zv13;
     rt::Node* off = v.zvv13;
-    wire(*on, "spin2345778dkv13", [this, on, off] {
-        SoundToggle(*on, *off).mute(*m_mc.m7o77, m_mc.platform().audio);
+    wire(visit(), *on, "spin2345778dkv13", [this, on, off] {
+        SoundToggle(*on, *off).mute(m_run.sharedStore(), m_mc.platform().audio);
     });
-    wire(*off, "spivn2345778dkv13", [this, on, off] {
-        SoundToggle(*on, *off).unmute(*m_mc.m7o77, m_mc.platform().audio);
+    wire(visit(), *off, "spivn2345778dkv13", [this, on, off] {
+        SoundToggle(*on, *off).unmute(m_run.sharedStore(), m_mc.platform().audio);
     });
     rt::Node* vbr = v.vbr;
     rt::Node* vbro = v.vbro;
-    wire(*vbr, "spin2345778dkv13o", [this, vbr, vbro] {
-        writeText(*m_mc.m7o77, SharedKey::vibra, "0");
+    wire(visit(), *vbr, "spin2345778dkv13o", [this, vbr, vbro] {
+        writeText(m_run.sharedStore(), SharedKey::vibra, "0");
         vbr->hide();
         vbro->show();
     });
-    wire(*vbro, "spivn2345778dkv13v", [this, vbr, vbro] {
-        writeText(*m_mc.m7o77, SharedKey::vibra, "1");
+    wire(visit(), *vbro, "spivn2345778dkv13v", [this, vbr, vbro] {
+        writeText(m_run.sharedStore(), SharedKey::vibra, "1");
         vbro->hide();
         vbr->show();
     });
 }
 
 void Menu::startMusic() {
-    m_mc.channel3 = m_mc.my_sound3->play(0, 50);
-    m_mc.lan = 1;
+    m_run.channel3 = m_run.my_sound3->play(0, 50);
+    m_run.lan = 1;
 }
 
 void Menu::fl_TimerHandlernnn() {
-    // The timer outlives neither the menu nor the foreground: leaving stops it,
+    // The timer outlives neither the menu nor the foreground: leaving ends it,
     // and while the app is away (lan 0) the activation starts the music instead,
     // so there is one menu-music channel at most and only on the menu.
-    if (m_mc.lan == 1 && !m_mc.channel3.valid()) startMusic();
+    if (m_run.lan == 1 && !m_run.channel3.valid()) startMusic();
     if (m_view) m_view->prel->hide();
 }
 
@@ -190,24 +189,27 @@ void Menu::fl_Activatet() {
         v.kvk->hide();
         social.prof();
     }
-    if (m_mc.lan == 0) startMusic();
+    if (m_run.lan == 0) startMusic();
 }
 
 void Menu::fl_Deactivatet() {
-    m_mc.lan = 0;
-    m_mc.channel3.stop();
-    m_mc.channel3 = {};
+    m_run.lan = 0;
+    m_run.channel3.stop();
+    m_run.channel3 = {};
 }
 
-void Menu::leaveMenu(ScreenId target) {
-    rt::Stage& stage = m_mc.runtime().stage();
-    stage.removeListener(rt::EventType::Activate, "fl_Activatet");
-    stage.removeListener(rt::EventType::Deactivate, "fl_Deactivatet");
-    m_mc.channel3.stop();
-    m_mc.channel3 = {};
-    m_mc.fl_TimerInstancennn->stop();
+void Menu::leaveMenu(ScreenId target) { m_mc.showScreen(target); }
+
+void Menu::leave() {
+    // The activation handlers and the start timer go first, so from here a
+    // loss or return of the foreground never touches the menu music; then the
+    // music stops (nothing to stop before it first started).
+    visit().clear();
+    m_run.channel3.stop();
+    m_run.channel3 = {};
     m_view.reset();
-    m_mc.showScreen(target);
 }
+
+void Menu::backKey() { m_mc.social().webSignIn().backKey(); }
 
 }  // namespace hc

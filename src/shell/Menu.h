@@ -1,23 +1,22 @@
 #pragma once
 // Screen 1: the menu's set-up, its start timer and activation handlers, the
 // two popup lists and the six handlers that leave the menu.
-#include <memory>
 #include <optional>
 
 #include "runtime/events/Event.h"
 #include "shell/MenuView.h"
-#include "shell/ScreenId.h"
+#include "shell/Screen.h"
 
 namespace hc {
 
 class MainController;
+struct RunState;
 
-class Menu {
+class Menu : public Screen {
 public:
-    explicit Menu(MainController& mc) : m_mc(mc) {}
+    Menu(MainController& mc, RunState& run) : Screen(ScreenId::Menu, "menu"), m_mc(mc), m_run(run) {}
 
     void setupMenu();
-    void checkScene(rt::Node& root) { MenuView check(root); }
     // The objects of the menu as shown now; empty while another screen is shown.
     MenuView* view() { return m_view ? &*m_view : nullptr; }
 
@@ -28,6 +27,13 @@ public:
     // Leaves the menu for `target` (the six leaving handlers share these steps).
     void leaveMenu(ScreenId target);
 
+    void checkScene(rt::Node& root) override { MenuView check(root); }
+    void enter() override { setupMenu(); }
+    // The activation handlers, the start timer and the music end with the visit.
+    void leave() override;
+    // An open sign-in view closes, as when the player closes it.
+    void backKey() override;
+
 private:
     void wirePopups();
     void wireLeaving();
@@ -35,6 +41,7 @@ private:
     void startMusic();
 
     MainController& m_mc;
+    RunState& m_run;
     std::optional<MenuView> m_view;
 };
 

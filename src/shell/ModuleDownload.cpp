@@ -54,8 +54,9 @@ std::string progressLabel(long long loaded, long long total) {
     return std::to_string((loaded * 200 + total) / (2 * total)) + "%";
 }
 
-ModuleDownload::ModuleDownload(MainController& mc, rt::ModuleHost& modules, const ModuleMember& member)
-    : m_mc(mc), m_modules(modules), m_member(member) {}
+ModuleDownload::ModuleDownload(MainController& mc, RunState& run, rt::ModuleHost& modules,
+                               const ModuleMember& member)
+    : m_mc(mc), m_run(run), m_modules(modules), m_member(member) {}
 
 ModuleDownload::~ModuleDownload() {
     cancel();
@@ -124,7 +125,7 @@ void ModuleDownload::loaded() {
         return;
     }
     if (!m_mc.platform().files.writeFile(ModuleFolder, fileName(m_member), fileData)) return;
-    writeText(*m_mc.m7o77, m_member.key, StageState::Downloaded);
+    writeText(m_run.sharedStore(), m_member.key, StageState::Downloaded);
     fileData.clear();
     // Just stored and checked: should it not read back, do not fetch it round again.
     fl_Mous(false);

@@ -18,6 +18,7 @@ class ProgressEvent;
 namespace hc {
 
 class MainController;
+struct RunState;
 
 // One row of the family. The members of each row carry the row's suffix:
 //   chat:        urlString  urlReq  urlStream  fileData  imp  (no progress)  loaded  fl_Mous   (no field)
@@ -52,7 +53,7 @@ std::string progressLabel(long long loaded, long long total);
 
 class ModuleDownload {
 public:
-    ModuleDownload(MainController& mc, rt::ModuleHost& modules, const ModuleMember& member);
+    ModuleDownload(MainController& mc, RunState& run, rt::ModuleHost& modules, const ModuleMember& member);
     ~ModuleDownload();
 
     const ModuleMember& member() const { return m_member; }
@@ -78,6 +79,7 @@ private:
     void detach();
 
     MainController& m_mc;
+    RunState& m_run;
     rt::ModuleHost& m_modules;
     const ModuleMember& m_member;
     std::function<void(rt::ModuleNode&)> m_onModule;

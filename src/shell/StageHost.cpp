@@ -11,12 +11,12 @@
 namespace hc {
 
 const StageMember kStageMembers[2] = {
-    {ScreenId::StageOneHost, "fl_EnterFramejx", SharedKey::stage1},
-    {ScreenId::StageTwoHost, "fl_EnterFramejx2", SharedKey::stage2},
+    {ScreenId::StageOneHost, "stage1", "fl_EnterFramejx", SharedKey::stage1},
+    {ScreenId::StageTwoHost, "stage2", "fl_EnterFramejx2", SharedKey::stage2},
 };
 
-StageHost::StageHost(MainController& mc, ModuleDownload& download, const StageMember& member)
-    : m_mc(mc), m_download(download), m_member(member) {}
+StageHost::StageHost(MainController& mc, RunState& run, ModuleDownload& download, const StageMember& member)
+    : Screen(member.screen, member.scene), m_mc(mc), m_run(run), m_download(download), m_member(member) {}
 
 StageHost::~StageHost() = default;
 
@@ -26,41 +26,46 @@ void StageHost::checkScene(rt::Node& root) {
 
 void StageHost::setup() {
     rt::Node& root = m_mc.screen();
-    // 1
+    // A download left from an earlier visit ends; the address, request,
+    // stream and buffer are made anew, and progress shows on this visit's text.
     m_download.cancel();
     m_download.prepare();
     m_download.setProgressText(as<rt::TextNode>(root.at(m_download.member().progressText)).ref());
     m_download.setOnModule([this](rt::ModuleNode& loader) { keepLoader(loader); });
-    // 2: only Downloaded loads the stored copy; Locked, Unlocked or anything else downloads.
-    if (readNumber(*m_mc.m7o77, m_download.member().key) == 1)
+    // Only Downloaded loads the stored copy; Locked, Unlocked or anything else downloads.
+    if (readNumber(m_run.sharedStore(), m_download.member().key) == 1)
         m_download.fl_Mous();
     else
         m_download.imp();
-    // 3
+    // Ticks of an earlier visit do not count towards this visit's adverts.
     m_recc = 0;
-    // 4
-    m_mc.runtime().stage().addListener(rt::EventType::EnterFrame, m_member.watch, [this](rt::Event&) { watch(); });
-    // The back key is the way out of a stage whose download or module failed.
-    m_mc.setBackHandler([this] { leave(); });
+    // The watch runs from the next frame, also while the download still runs.
+    visit().listen(m_mc.runtime().stage(), rt::EventType::EnterFrame, m_member.watch, [this](rt::Event&) { watch(); });
 }
 
 void StageHost::watch() {
-    rt::LocalStore& store = *m_mc.m7o77;
+    rt::LocalStore& store = m_run.sharedStore();
     if (readEquals(store, SharedKey::vb, "1000")) {
         writeNumber(store, SharedKey::vb, 3);
         paceInterstitial(m_recc, m_mc.platform().ads);  // rec1 on recc1 / rec3 on recc3
-        m_mc.vibration.pulseByRule(store);
+        m_run.vibration.pulseByRule(store);
     }
     if (readEquals(store, SharedKey::ex, "1")) {
         writeNumber(store, SharedKey::ex, 3);
-        m_mc.runtime().stage().removeListener(rt::EventType::EnterFrame, m_member.watch);
-        // An Exit that comes while the download still runs must not load a stage over the menu.
-        m_download.cancel();
-        takeOffLoader();
         writeText(store, m_member.nextKey, StageState::Unlocked);
         m_mc.showScreen(ScreenId::Menu);
     }
 }
+
+void StageHost::leave() {
+    // The watch stops first. An Exit that comes while the download still runs
+    // must not load a stage over the menu, and the stage's module goes with its host.
+    visit().clear();
+    m_download.cancel();
+    takeOffLoader();
+}
+
+void StageHost::backKey() { m_mc.showScreen(ScreenId::Menu); }
 
 void StageHost::keepLoader(rt::ModuleNode& loader) {
     takeOffLoader();
@@ -73,13 +78,6 @@ void StageHost::takeOffLoader() {
         m_mc.removeOverlay(*loader);
     }
     m_loader = {};
-}
-
-void StageHost::leave() {
-    m_mc.runtime().stage().removeListener(rt::EventType::EnterFrame, m_member.watch);
-    m_download.cancel();
-    takeOffLoader();
-    m_mc.showScreen(ScreenId::Menu);
 }
 
 }  // namespace hc

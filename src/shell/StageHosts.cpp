@@ -9,26 +9,22 @@
 
 namespace hc {
 
-StageHosts::StageHosts(MainController& mc) : m_mc(mc) {
+StageHosts::StageHosts(MainController& mc, RunState& run) : m_mc(mc), m_run(run) {
     rt::Platform& p = mc.platform();
     m_modules = std::make_unique<rt::ModuleHost>(p.runtime, p.stores, p.random);
     // The stages talk to their hosts through the shared store, and only through it.
     m_modules->allowStore(SharedStoreName, SharedStorePath);
     for (const ModuleMember& m : kModuleMembers)
-        m_downloads.push_back(std::make_unique<ModuleDownload>(mc, *m_modules, m));
+        m_downloads.push_back(std::make_unique<ModuleDownload>(mc, run, *m_modules, m));
     m_downloads[ChatModule]->setOnModule([this](rt::ModuleNode& chat) { keepChat(chat); });
-    m_hosts.push_back(std::make_unique<StageHost>(mc, *m_downloads[StageOneModule], kStageMembers[0]));
-    m_hosts.push_back(std::make_unique<StageHost>(mc, *m_downloads[StageTwoModule], kStageMembers[1]));
+    m_hosts.push_back(std::make_unique<StageHost>(mc, run, *m_downloads[StageOneModule], kStageMembers[0]));
+    m_hosts.push_back(std::make_unique<StageHost>(mc, run, *m_downloads[StageTwoModule], kStageMembers[1]));
 }
 
 StageHosts::~StageHosts() = default;
 
-StageHost& StageHosts::hostFor(ScreenId id) {
+StageHost& StageHosts::host(ScreenId id) {
     return *m_hosts[id == ScreenId::StageOneHost ? 0 : 1];
-}
-
-void StageHosts::checkScene(ScreenId id, rt::Node& root) {
-    hostFor(id).checkScene(root);
 }
 
 void StageHosts::prepareChatDownload() {
@@ -39,7 +35,7 @@ void StageHosts::fl_MouseClickHandlerj() {
     ModuleDownload& chat = *m_downloads[ChatModule];
     // A tap while the chat download runs starts nothing more.
     if (chat.downloading()) return;
-    if (readNumber(*m_mc.m7o77, SharedKey::chatv) == 1)
+    if (readNumber(m_run.sharedStore(), SharedKey::chatv) == 1)
         chat.fl_Mous();
     else
         chat.imp();
@@ -55,14 +51,6 @@ void StageHosts::keepChat(rt::ModuleNode& chat) {
         m_chats.erase(m_chats.begin());
     }
     m_chats.push_back(chat.ref());
-}
-
-void StageHosts::setupStageOneHost() {
-    hostFor(ScreenId::StageOneHost).setup();
-}
-
-void StageHosts::setupStageTwoHost() {
-    hostFor(ScreenId::StageTwoHost).setup();
 }
 
 }  // namespace hc

@@ -17,29 +17,29 @@ namespace hc {
 class MainController;
 class ModuleDownload;
 class StageHost;
+struct RunState;
 
 class StageHosts {
 public:
-    explicit StageHosts(MainController& mc);
+    StageHosts(MainController& mc, RunState& run);
     ~StageHosts();
 
-    void checkScene(ScreenId id, rt::Node& root);
+    // Screen 6 or 7.
+    StageHost& host(ScreenId id);
     // Called by setupMenu: the chat module's download objects made anew.
     void prepareChatDownload();
     // The tap on `gr`.
     void fl_MouseClickHandlerj();
-    void setupStageOneHost();
-    void setupStageTwoHost();
 
     // Chat modules are never taken off; beyond this many the oldest goes, so
     // tapping the button cannot fill the memory.
     static constexpr size_t MaxChatModules = 16;
 
 private:
-    StageHost& hostFor(ScreenId id);
     void keepChat(rt::ModuleNode& chat);
 
     MainController& m_mc;
+    RunState& m_run;
     // The module loader: built from the platform's runtime, stores and random source.
     std::unique_ptr<rt::ModuleHost> m_modules;
     std::vector<std::unique_ptr<ModuleDownload>> m_downloads;  // chat, stage one, stage two

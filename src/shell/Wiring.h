@@ -1,15 +1,17 @@
 #pragma once
-// Wiring a control to a handler: the handler's name keys the listener, so
-// wiring the same handler twice adds nothing and an exit can remove it by name.
+// Wiring a control to a handler for one visit: the handler's name keys the
+// listener, so wiring the same handler twice adds nothing and code can still
+// remove it by name; the visit's scope ends it when the screen is left.
 #include <functional>
 #include <string>
 
 #include "runtime/scene/Node.h"
+#include "runtime/time/Scope.h"
 
 namespace hc {
 
-inline void wire(rt::Node& control, const std::string& handlerName, std::function<void()> handler) {
-    control.addListener(rt::EventType::Tap, handlerName, [h = std::move(handler)](rt::Event&) { h(); });
+inline void wire(rt::Scope& visit, rt::Node& control, const std::string& handlerName, std::function<void()> handler) {
+    visit.listen(control, rt::EventType::Tap, handlerName, [h = std::move(handler)](rt::Event&) { h(); });
 }
 
 template <class T>

@@ -37,21 +37,22 @@ void Friends::reset() {
     flfl = 0;
 }
 
-void Friends::wireFetch(MenuView& v) {
-    hc::wire(v.nastro->at("pd"), "fl_ClickToGoToWeb1o", [this] { fl_ClickToGoToWeb1o(); });
+void Friends::wireFetch(MenuView& v, rt::Scope& visit) {
+    hc::wire(visit, v.nastro->at("pd"), "fl_ClickToGoToWeb1o", [this] { fl_ClickToGoToWeb1o(); });
 }
 
-void Friends::wireSlots(MenuView& v) {
-    for (int k = 0; k < SlotCount; ++k) hc::wire(v.oo->at(Slots[k].invite), Slots[k].handler, [this, k] { flp(k); });
+void Friends::wireSlots(MenuView& v, rt::Scope& visit) {
+    for (int k = 0; k < SlotCount; ++k)
+        hc::wire(visit, v.oo->at(Slots[k].invite), Slots[k].handler, [this, k] { flp(k); });
 }
 
-void Friends::wireRequest(MenuView& v) {
-    hc::wire(*v.nau, "flp4u", [this] { flp4u(); });
+void Friends::wireRequest(MenuView& v, rt::Scope& visit) {
+    hc::wire(visit, *v.nau, "flp4u", [this] { flp4u(); });
 }
 
-void Friends::wirePagers(MenuView& v) {
-    hc::wire(v.oo->at("pr"), "fl_31Mo1useClickHandle7r319", [this] { fl_31Mo1useClickHandle7r319(); });
-    hc::wire(v.oo->at("lv"), "fl_31Mo1useClickHandle7rv319", [this] { fl_31Mo1useClickHandle7rv319(); });
+void Friends::wirePagers(MenuView& v, rt::Scope& visit) {
+    hc::wire(visit, v.oo->at("pr"), "fl_31Mo1useClickHandle7r319", [this] { fl_31Mo1useClickHandle7r319(); });
+    hc::wire(visit, v.oo->at("lv"), "fl_31Mo1useClickHandle7rv319", [this] { fl_31Mo1useClickHandle7rv319(); });
 }
 
 void Friends::fl_ClickToGoToWeb1o() {
@@ -60,8 +61,8 @@ void Friends::fl_ClickToGoToWeb1o() {
     nlohmann::json params = {
         {"extended", "1"}, {"count", "20"}, {"fields", social::FriendsFields}, {"offset", "0"}, {"type", "invite"}};
     VK::api(
-        "apps.getFriendsList", params, [this](const nlohmann::json& a) { callback1(a); },
-        [this](const nlohmann::json& a) { callback3(a); });
+        "apps.getFriendsList", params, m_life.guard([this](const nlohmann::json& a) { callback1(a); }),
+        m_life.guard([this](const nlohmann::json& a) { callback3(a); }));
     flfl = 1;
 }
 
@@ -162,15 +163,15 @@ void Friends::flp(int slot) {
     if (slot < 0 || slot >= SlotCount || !idt[slot]) return;
     nlohmann::json params = {{"user_id", *idt[slot]}, {"text", social::InviteText}, {"type", "invite"}};
     VK::api(
-        "apps.sendRequest", params, [this](const nlohmann::json& a) { callbacks(a); },
-        [this](const nlohmann::json& a) { callbacks(a); });
+        "apps.sendRequest", params, m_life.guard([this](const nlohmann::json& a) { callbacks(a); }),
+        m_life.guard([this](const nlohmann::json& a) { callbacks(a); }));
 }
 
 void Friends::flp4u() {
-    nlohmann::json params = {{"user_id", m_mc.idtt}, {"text", social::InviteText}, {"type", "request"}};
+    nlohmann::json params = {{"user_id", m_run.idtt}, {"text", social::InviteText}, {"type", "request"}};
     VK::api(
-        "apps.sendRequest", params, [this](const nlohmann::json& a) { callbacks7(a); },
-        [this](const nlohmann::json& a) { callbacks7(a); });
+        "apps.sendRequest", params, m_life.guard([this](const nlohmann::json& a) { callbacks7(a); }),
+        m_life.guard([this](const nlohmann::json& a) { callbacks7(a); }));
 }
 
 void Friends::callbacks(const nlohmann::json&) {

@@ -8,23 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "runtime/time/Scope.h"
+
 namespace hc {
 
 class MainController;
 struct MenuView;
+struct RunState;
 
 class Friends {
 public:
     static constexpr int SlotCount = 4;
 
-    explicit Friends(MainController& mc) : m_mc(mc) {}
+    Friends(MainController& mc, RunState& run) : m_mc(mc), m_run(run) {}
 
     // The menu entry's reset: no list, first positions, no request yet.
     void reset();
-    void wireFetch(MenuView& v);    // pd of nastro
-    void wireSlots(MenuView& v);    // p1 to p4 of oo
-    void wireRequest(MenuView& v);  // nau
-    void wirePagers(MenuView& v);   // pr and lv of oo
+    void wireFetch(MenuView& v, rt::Scope& visit);    // pd of nastro
+    void wireSlots(MenuView& v, rt::Scope& visit);    // p1 to p4 of oo
+    void wireRequest(MenuView& v, rt::Scope& visit);  // nau
+    void wirePagers(MenuView& v, rt::Scope& visit);   // pr and lv of oo
 
     void fl_ClickToGoToWeb1o();
     void fl_31Mo1useClickHandle7r319();
@@ -58,6 +61,9 @@ private:
     void movePositions(long long by);
 
     MainController& m_mc;
+    RunState& m_run;
+    // VK answers may come after the game went; they then change nothing.
+    rt::Scope m_life;
 };
 
 }  // namespace hc

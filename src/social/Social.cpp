@@ -10,12 +10,13 @@
 
 namespace hc {
 
-Social::Social(MainController& mc)
+Social::Social(MainController& mc, RunState& run)
     : m_mc(mc),
-      m_webSignIn(std::make_unique<WebSignIn>(mc)),
+      m_run(run),
+      m_webSignIn(std::make_unique<WebSignIn>(mc, run)),
       m_vkProfile(std::make_unique<VkProfile>(mc)),
       m_vkPanel(std::make_unique<VkPanel>(mc)),
-      m_friends(std::make_unique<Friends>(mc)) {}
+      m_friends(std::make_unique<Friends>(mc, run)) {}
 
 Social::~Social() = default;
 
@@ -30,7 +31,7 @@ void Social::initVk() {
 
 void Social::restoreWebProfile() {
     MenuView* v = m_mc.menu().view();
-    rt::LocalStore& store = *m_mc.m7o77;
+    rt::LocalStore& store = m_run.sharedStore();
     if (readNumber(store, SharedKey::fac) != 1) return;
     v->bb->show();
     v->bb1->show();
@@ -42,13 +43,13 @@ void Social::restoreWebProfile() {
     v->user_photoz->setSource(rt::toText(store.get(SharedKey::ph)));
 }
 
-void Social::setupMenuSocial() {
+void Social::setupMenuSocial(rt::Scope& visit) {
     MenuView& v = *m_mc.menu().view();
     // The web sign-in's button and the VK sign-in; the panel's opener shows
     // only while VK reports a login.
-    m_webSignIn->wire(v);
+    m_webSignIn->wire(v, visit);
     v.nastr->hide();
-    m_vkProfile->wire(v);
+    m_vkProfile->wire(v, visit);
     // A VK login that stands already shows its profile in place of both
     // sign-in buttons, and asks VK for it afresh.
     if (vkLoggedIn()) {
@@ -63,18 +64,18 @@ void Social::setupMenuSocial() {
     }
     // Every visit starts with the VK panel and its friends sub-panel closed.
     v.nastro->hide();
-    m_vkPanel->wireClose(v);
+    m_vkPanel->wireClose(v, visit);
     v.oo->hide();
-    m_friends->wireFetch(v);
+    m_friends->wireFetch(v, visit);
     // No friends list yet this visit: the lists, the page positions and the
     // one-request mark start afresh.
     m_friends->reset();
-    m_friends->wireSlots(v);
+    m_friends->wireSlots(v, visit);
     // The fixed recipient comes from the settings on every entry.
-    m_mc.idtt = m_mc.settings().idtt;
-    m_friends->wireRequest(v);
-    m_friends->wirePagers(v);
-    m_vkPanel->wireLinks(v);
+    m_run.idtt = m_mc.settings().idtt;
+    m_friends->wireRequest(v, visit);
+    m_friends->wirePagers(v, visit);
+    m_vkPanel->wireLinks(v, visit);
 }
 
 bool Social::vkLoggedIn() {

@@ -3,9 +3,14 @@
 // list: the menu's social corner, one part object per concern.
 #include <memory>
 
+namespace rt {
+class Scope;
+}
+
 namespace hc {
 
 class MainController;
+struct RunState;
 class WebSignIn;
 class VkProfile;
 class VkPanel;
@@ -13,13 +18,15 @@ class Friends;
 
 class Social {
 public:
-    explicit Social(MainController& mc);
+    Social(MainController& mc, RunState& run);
     ~Social();
 
-    // Menu set-up steps that belong here, in the menu's order.
-    void initVk();             // step 3
-    void restoreWebProfile();  // step 7
-    void setupMenuSocial();    // steps 10 to 14
+    // The menu set-up's steps that belong here, in the menu's order: the VK
+    // bridge first, the stored web profile after the defaults, then the
+    // sign-in buttons, the VK panel and the friends list, wired for the menu's `visit`.
+    void initVk();
+    void restoreWebProfile();
+    void setupMenuSocial(rt::Scope& visit);
     bool vkLoggedIn();
     void prof();
 
@@ -30,6 +37,7 @@ public:
 
 private:
     MainController& m_mc;
+    RunState& m_run;
     std::unique_ptr<WebSignIn> m_webSignIn;
     std::unique_ptr<VkProfile> m_vkProfile;
     std::unique_ptr<VkPanel> m_vkPanel;

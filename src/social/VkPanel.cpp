@@ -7,15 +7,15 @@
 
 namespace hc {
 
-void VkPanel::wireClose(MenuView& v) {
-    hc::wire(v.nastro->at("cl"), "fl_Moukvl1", [this] { fl_Moukvl1(); });
-    hc::wire(v.nastro->at("vk1"), "fl_Moukv1", [this] { fl_Moukv1(); });
+void VkPanel::wireClose(MenuView& v, rt::Scope& visit) {
+    hc::wire(visit, v.nastro->at("cl"), "fl_Moukvl1", [this] { fl_Moukvl1(); });
+    hc::wire(visit, v.nastro->at("vk1"), "fl_Moukv1", [this] { fl_Moukv1(); });
 }
 
-void VkPanel::wireLinks(MenuView& v) {
-    hc::wire(v.nastro->at("ivk"), "fl_ClickToGoToWeb1", [this] { fl_ClickToGoToWeb1(); });
-    hc::wire(v.nastro->at("svk"), "fl_ClickToGoToWeb3", [this] { fl_ClickToGoToWeb3(); });
-    hc::wire(*v.nastr, "fl_ClickToGoToWeb3rr", [this] { fl_ClickToGoToWeb3rr(); });
+void VkPanel::wireLinks(MenuView& v, rt::Scope& visit) {
+    hc::wire(visit, v.nastro->at("ivk"), "fl_ClickToGoToWeb1", [this] { fl_ClickToGoToWeb1(); });
+    hc::wire(visit, v.nastro->at("svk"), "fl_ClickToGoToWeb3", [this] { fl_ClickToGoToWeb3(); });
+    hc::wire(visit, *v.nastr, "fl_ClickToGoToWeb3rr", [this] { fl_ClickToGoToWeb3rr(); });
 }
 
 void VkPanel::fl_ClickToGoToWeb3rr() {

@@ -3,6 +3,10 @@
 // pages it opens in the system browser.
 #include <string>
 
+namespace rt {
+class Scope;
+}
+
 namespace hc {
 
 class MainController;
@@ -11,8 +15,8 @@ struct MenuView;
 class VkPanel {
 public:
     explicit VkPanel(MainController& mc) : m_mc(mc) {}
-    void wireClose(MenuView& v);  // cl and vk1 of nastro
-    void wireLinks(MenuView& v);  // ivk and svk of nastro, nastr
+    void wireClose(MenuView& v, rt::Scope& visit);  // cl and vk1 of nastro
+    void wireLinks(MenuView& v, rt::Scope& visit);  // ivk and svk of nastro, nastr
 
     void fl_ClickToGoToWeb3rr();
     void fl_Moukvl1();

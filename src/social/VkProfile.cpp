@@ -30,8 +30,8 @@ const std::string* textOf(const nlohmann::json& user, const char* field) {
 
 }  // namespace
 
-void VkProfile::wire(MenuView& v) {
-    hc::wire(*v.kvk, "fl_Mouk", [this] { fl_Mouk(); });
+void VkProfile::wire(MenuView& v, rt::Scope& visit) {
+    hc::wire(visit, *v.kvk, "fl_Mouk", [this] { fl_Mouk(); });
 }
 
 void VkProfile::fl_Mouk() {
@@ -56,7 +56,7 @@ void VkProfile::fl_Mouk() {
 
 void VkProfile::prof() {
     VK::api("users.get", {{"fields", social::ProfileFields}},
-            [this](const nlohmann::json& answer) { showProfile(answer); });
+            m_life.guard([this](const nlohmann::json& answer) { showProfile(answer); }));
 }
 
 void VkProfile::showProfile(const nlohmann::json& answer) {

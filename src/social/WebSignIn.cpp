@@ -38,8 +38,8 @@ WebSignIn::~WebSignIn() {
     dropWebView();
 }
 
-void WebSignIn::wire(MenuView& v) {
-    hc::wire(*v.kfc, "signInButtonHandlerj", [this] { signInButtonHandlerj(); });
+void WebSignIn::wire(MenuView& v, rt::Scope& visit) {
+    hc::wire(visit, *v.kfc, "signInButtonHandlerj", [this] { signInButtonHandlerj(); });
 }
 
 void WebSignIn::signInButtonHandlerj() {
@@ -68,8 +68,8 @@ std::shared_ptr<rt::HttpTransfer> WebSignIn::post(const std::string& url, const 
 void WebSignIn::startAuth(const std::string& providerId) {
     // A second tap while the first request is out would make a second view.
     if (m_createAuth) return;
-    nlohmann::ordered_json body = {{"continueUri", m_mc.FIREBASE_REDIRECT_URL}, {"providerId", providerId}};
-    m_createAuth = post(m_mc.FIREBASE_CREATE_AUTH_URL, bodyText(body));
+    nlohmann::ordered_json body = {{"continueUri", m_run.FIREBASE_REDIRECT_URL}, {"providerId", providerId}};
+    m_createAuth = post(m_run.FIREBASE_CREATE_AUTH_URL, bodyText(body));
     if (!m_createAuth) return;
     m_createAuth->addListener(rt::EventType::Complete, "authURLCreated", [this](rt::Event&) { authURLCreated(); });
     m_createAuth->addListener(rt::EventType::IoError, "errorHandler", [this](rt::Event&) {
@@ -124,7 +124,7 @@ void WebSignIn::changeLocation() {
     const std::string address = webView->location();
     // Besides the handler forms, the address must be on the redirect page's
     // own origin, or any site the player passes could hand the game a sign-in.
-    if (!acceptsSignInAddress(address, m_mc.FIREBASE_REDIRECT_URL)) return;
+    if (!acceptsSignInAddress(address, m_run.FIREBASE_REDIRECT_URL)) return;
     dropWebView();
     requestUri = address;
     getAccountInfo();
@@ -132,7 +132,7 @@ void WebSignIn::changeLocation() {
 
 void WebSignIn::getAccountInfo() {
     nlohmann::ordered_json body = {{"requestUri", requestUri}, {"sessionId", sessionId}, {"returnSecureToken", true}};
-    auto transfer = post(m_mc.FIREBASE_VERIFY_ASSERTION_URL, bodyText(body));
+    auto transfer = post(m_run.FIREBASE_VERIFY_ASSERTION_URL, bodyText(body));
     if (!transfer) return;
     m_verify = transfer;
     std::weak_ptr<rt::HttpTransfer> weak = transfer;
@@ -159,7 +159,7 @@ void WebSignIn::registerComplete() {
     }
     // The profile: four writes, one flush. The answer's tokens are neither
     // held nor stored.
-    rt::LocalStore& store = *m_mc.m7o77;
+    rt::LocalStore& store = m_run.sharedStore();
     store.set(SharedKey::name, rt::StoreValue::text(textField(*answer, "displayName").value_or("")));
     store.set(SharedKey::fid, rt::StoreValue::text(*federatedId));
     store.set(SharedKey::ph, rt::StoreValue::text(textField(*answer, "photoUrl").value_or("")));

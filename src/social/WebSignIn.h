@@ -6,6 +6,7 @@
 #include <string>
 
 namespace rt {
+class Scope;
 class HttpTransfer;
 class WebView;
 }  // namespace rt
@@ -14,18 +15,19 @@ namespace hc {
 
 class MainController;
 struct MenuView;
+struct RunState;
 
 class WebSignIn {
 public:
     // Longer sign-in answers are refused: the real ones are a few KiB.
     static constexpr size_t MaxAnswerBytes = 64 * 1024;
 
-    explicit WebSignIn(MainController& mc) : m_mc(mc) {}
+    WebSignIn(MainController& mc, RunState& run) : m_mc(mc), m_run(run) {}
     ~WebSignIn();
     WebSignIn(const WebSignIn&) = delete;
     WebSignIn& operator=(const WebSignIn&) = delete;
 
-    void wire(MenuView& v);  // kfc
+    void wire(MenuView& v, rt::Scope& visit);  // kfc
 
     void signInButtonHandlerj();
     void startAuth(const std::string& providerId);
@@ -49,6 +51,7 @@ private:
     void dropWebView();
 
     MainController& m_mc;
+    RunState& m_run;
     // Set while the create-auth request has no answer: one sign-in at a time.
     std::shared_ptr<rt::HttpTransfer> m_createAuth;
     std::shared_ptr<rt::HttpTransfer> m_verify;

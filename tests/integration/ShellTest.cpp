@@ -234,6 +234,28 @@ TEST(ShellDriver, ShownFollowsAncestorsAndTheirFrames) {
                                                  "uoo/n2 visible true", "uoo/n2 shown false", "uoo/n1 shown true"}));
 }
 
+TEST(ShellHelp, TheBackKeyLeavesAsNazadsDoes) {
+    // Both ways out of the help pages: the menu entered anew (its preloader
+    // up, its music 1.5 s later), and the next visit starts at the first page.
+    for (const char* wayOut : {"tap nazads", "back"}) {
+        TempDir dir;
+        auto r = runDriver(std::string("advance 1600\ntap faq\ntap pru\nget uoo frame\n") + wayOut +
+                               "\nscreen\nadvance 1400\nget prel visible\nadvance 200\nget prel visible\ncalls\n"
+                               "tap faq\nget uoo frame\nscreen\n",
+                           dir.path());
+        ASSERT_EQ(r.exitCode, 0) << wayOut;
+        EXPECT_EQ(linesStarting(r, "uoo frame"), (std::vector<std::string>{"uoo frame 2", "uoo frame 1"})) << wayOut;
+        EXPECT_EQ(linesStarting(r, "prel visible"),
+                  (std::vector<std::string>{"prel visible true", "prel visible false"}))
+            << wayOut;
+        EXPECT_EQ(linesStarting(r, "sound"), (std::vector<std::string>{"sound play SoundId3 0 50", "sound stop SoundId3",
+                                                                        "sound play SoundId3 0 50"}))
+            << wayOut;
+        EXPECT_EQ(linesStarting(r, "1"), (std::vector<std::string>{"1"})) << wayOut;
+        EXPECT_EQ(r.lines.back(), "4") << wayOut;
+    }
+}
+
 TEST(ShellDriver, UnknownCommandsAndPathsAreErrorsAndTheRunGoesOn) {
     TempDir dir;
     auto r = runDriver("bogus\ntap nothing/here\nscreen\n", dir.path());

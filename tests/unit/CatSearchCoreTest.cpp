@@ -169,7 +169,7 @@ TEST_F(CatSearchFixture, TheTickAfterThe53rdFindEndsTheGame) {
     EXPECT_EQ(cs().znu, hc::catSearchScore(52, 3));
     auto c = calls();
     EXPECT_TRUE(has(c, "sound stop SoundId"));
-    EXPECT_TRUE(has(c, "ad prepareVideo " + mc->videoID));
+    EXPECT_TRUE(has(c, "ad prepareVideo " + mc->run().videoID));
     EXPECT_EQ(shownIndex(), 0);
 
     // After the end: the tick is still, a 54th find counts but shows nothing new,

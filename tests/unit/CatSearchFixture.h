@@ -54,7 +54,7 @@ protected:
     rt::Node& node(const std::string& path) { return mc->screen().at(path); }
     std::string text(const std::string& path) { return hc::as<rt::TextNode>(node(path)).text(); }
     bool shown(const std::string& path) { return node(path).visible(); }
-    rt::LocalStore& store() { return *mc->m7o77; }
+    rt::LocalStore& store() { return *mc->run().m7o77; }
 
     static rt::Point centreOf(rt::Node& n) {
         return n.worldMatrix().apply({-n.pivotX() + n.baseWidth() / 2, -n.pivotY() + n.baseHeight() / 2});
