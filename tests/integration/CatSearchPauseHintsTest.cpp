@@ -105,3 +105,32 @@ TEST(CatSearchHints, TheLoupeBendsThePictureAroundThePointerOnly) {
     EXPECT_GT(nearChanged, nearCount / 4) << nearChanged << " of " << nearCount;
     EXPECT_EQ(farChanged, 0);
 }
+
+// An interstitial covers the game as on a phone: under it the app is in the
+// background, so the search pauses (tick and music stop, the pause panel
+// shows) and stays paused once the advert is closed, until the player resumes.
+// The advert costs no second of the clock.
+TEST(CatSearchAdvert, AnInterstitialPausesTheSearchUnderIt) {
+    TempDir dir;
+    CatScript s;
+    s.run("ad-ready yes").run("ad-cover yes").toCatSearch().start(false, 1);
+    for (int place = 1; place <= 5; ++place) s.find(place, place + 1).run("advance 400");
+    s.run("calls").find(6, 7).run("advance 40").run("calls").run("get paus visible").run("get vr text");
+    s.run("advance 10000").run("get vr text").run("ad-close").run("advance 3000").run("get vr text");
+    s.run("get paus visible").run("get pl visible").run("tap pl").run("advance 1010").run("get vr text");
+    auto r = runDriver(s.text, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.lineStarting("error");
+    auto shown = std::find(r.lines.begin(), r.lines.end(), "ad presentInterstitial");
+    ASSERT_NE(shown, r.lines.end());
+    EXPECT_NE(std::find(shown, r.lines.end(), "sound stop SoundId"), r.lines.end());
+    auto paused = std::find(shown, r.lines.end(), "paus visible true");
+    ASSERT_NE(paused, r.lines.end());
+    ASSERT_GE(r.lines.end() - paused, 7);
+    const std::string atPause = paused[1];
+    EXPECT_EQ(atPause, "vr text \"1\"");  // the clock as it stood after the five finds
+    EXPECT_EQ(paused[2], atPause);        // nothing counted under the advert
+    EXPECT_EQ(paused[3], atPause);        // nor after it, until the player resumes
+    EXPECT_EQ(paused[4], "paus visible true");
+    EXPECT_EQ(paused[5], "pl visible true");
+    EXPECT_EQ(paused[6], "vr text \"2\"");  // one second on from the resume
+}

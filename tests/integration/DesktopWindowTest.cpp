@@ -128,11 +128,7 @@ public:
         std::vector<std::string> argv = {HC_DESKTOP_PATH, "--data", data.string()};
         argv.insert(argv.end(), args.begin(), args.end());
         m_pid = spawn(argv, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
-        for (int i = 0; i < 200 && m_window.empty(); ++i) {
-            std::istringstream found(display.run("xdotool search --pid " + std::to_string(m_pid)));
-            found >> m_window;
-            if (m_window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        for (int i = 0; i < 200 && !findWindow(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ~DesktopGame() {
         if (m_pid > 0) stop(m_pid);
@@ -141,22 +137,24 @@ public:
     pid_t pid() const { return m_pid; }
 
     // Where the window lies on the display, as the X server has it.
-    Geometry geometry() const {
+    Geometry geometry() {
         std::string out = m_display.run("xdotool getwindowgeometry " + m_window);
+        // SDL may make its window anew while it starts (for its renderer): look again.
+        if (out.empty() && findWindow()) out = m_display.run("xdotool getwindowgeometry " + m_window);
         Geometry g;
         std::sscanf(out.c_str() + std::min(out.find("Position:"), out.size()), "Position: %d,%d", &g.x, &g.y);
         std::sscanf(out.c_str() + std::min(out.find("Geometry:"), out.size()), "Geometry: %dx%d", &g.w, &g.h);
         return g;
     }
     // Waits up to a few seconds for the window to take this place.
-    bool reaches(const Geometry& wanted) const {
+    bool reaches(const Geometry& wanted) {
         return becomes([&](const Geometry& g) { return g == wanted; });
     }
     // Waits up to a few seconds for a window of the stage's own size.
-    bool becomesAWindow() const {
+    bool becomesAWindow() {
         return becomes([](const Geometry& g) { return g.w == 960 && g.h == 540; });
     }
-    bool becomes(const std::function<bool(const Geometry&)>& test) const {
+    bool becomes(const std::function<bool(const Geometry&)>& test) {
         for (int i = 0; i < 200; ++i) {
             if (test(geometry())) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -187,6 +185,15 @@ public:
     }
 
 private:
+    // The game's shown window; false while it has none.
+    bool findWindow() {
+        std::istringstream found(m_display.run("xdotool search --onlyvisible --pid " + std::to_string(m_pid)));
+        std::string id;
+        found >> id;
+        if (!id.empty()) m_window = id;
+        return !id.empty();
+    }
+
     const VirtualDisplay& m_display;
     pid_t m_pid = -1;
     std::string m_window;

@@ -88,6 +88,48 @@ TEST_F(HouseAdsTest, APreparedVideoIsReceivedAndPlaysForItsSeconds) {
     EXPECT_EQ(ads.card(), nullptr);  // that video was used up
 }
 
+// An interstitial over the game puts the app in the background, as a phone's
+// does: deactivate on the frame after it opens, activate on the frame after it
+// closes (by its control or its time). A video card leaves the game as it is.
+TEST_F(HouseAdsTest, AnInterstitialSendsTheGameToTheBackgroundWhileItShows) {
+    runtime.setServicePump([this](double now) { ads.update(now); });
+    std::vector<std::string> heard;
+    runtime.stage().addListener(rt::EventType::Deactivate, "test", [&](rt::Event&) { heard.push_back("deactivate"); });
+    runtime.stage().addListener(rt::EventType::Activate, "test", [&](rt::Event&) { heard.push_back("activate"); });
+
+    ads.prepareInterstitial();
+    advance(rt::sdl::HouseAds::PrepareMs + 10);
+    ads.presentInterstitial();
+    EXPECT_TRUE(heard.empty());  // never inside the game's own call
+    advance(40);
+    EXPECT_EQ(heard, std::vector<std::string>{"deactivate"});
+    EXPECT_TRUE(runtime.stage().inBackground());
+    runtime.stage().tap(closePoint());
+    advance(40);
+    EXPECT_EQ(heard, (std::vector<std::string>{"deactivate", "activate"}));
+
+    // Closed by its time, and with the window's focus lost meanwhile: the game
+    // comes back only when both are over.
+    ads.prepareInterstitial();
+    advance(rt::sdl::HouseAds::PrepareMs + 10);
+    ads.presentInterstitial();
+    advance(40);
+    runtime.stage().enterBackground();
+    advance(rt::sdl::HouseAds::InterstitialShowMs + 50);
+    EXPECT_EQ(ads.card(), nullptr);
+    EXPECT_EQ(heard.size(), 3u);
+    runtime.stage().leaveBackground();
+    EXPECT_EQ(heard.back(), "activate");
+    EXPECT_EQ(heard.size(), 4u);
+
+    ads.prepareVideo("unit");
+    advance(rt::sdl::HouseAds::VideoArrivesMs + 10);
+    ads.presentVideo();
+    ASSERT_NE(ads.card(), nullptr);
+    advance(1000);
+    EXPECT_EQ(heard.size(), 4u);
+}
+
 TEST(HouseAdsGone, AServiceDestroyedWithACardShownLeavesNoTimerBehind) {
     rt::Runtime runtime{HC_ASSETS_DIR};
     {

@@ -150,6 +150,17 @@ RegisterCommand screenshot("screenshot", [](Driver& d, const Args& a) {
 
 RegisterCommand adReady("ad-ready", [](Driver& d, const Args& a) { d.headless().ads().setReady(yesNo(a)); });
 
+RegisterCommand adCover("ad-cover", [](Driver& d, const Args& a) {
+    d.headless().ads().coverStage(yesNo(a) ? &d.headless().runtime().stage() : nullptr);
+});
+
+RegisterCommand adClose("ad-close", [](Driver& d, const Args&) {
+    if (!d.headless().ads().interstitialShown()) throw DriverError("no interstitial is shown");
+    d.headless().ads().closeInterstitial();
+    // The game comes back on the next frame, as it would from the advert's screen.
+    d.headless().advance(d.headless().runtime().framePeriodMs());
+});
+
 RegisterCommand adVideo("ad-video", [](Driver& d, const Args&) {
     d.game();
     d.headless().ads().sendVideo();

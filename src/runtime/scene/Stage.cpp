@@ -101,4 +101,13 @@ void Stage::deactivate() {
     dispatch(e);
 }
 
+void Stage::enterBackground() {
+    if (m_backgroundReasons++ == 0) deactivate();
+}
+
+void Stage::leaveBackground() {
+    if (m_backgroundReasons == 0) return;  // a reason that never began ends nothing
+    if (--m_backgroundReasons == 0) activate();
+}
+
 }  // namespace rt

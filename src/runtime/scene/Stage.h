@@ -41,6 +41,12 @@ public:
     void runFrame();
     void activate();
     void deactivate();
+    // The platform's reasons for the app being in the background (its window
+    // without focus, an advert over the game) add up: the game hears one
+    // deactivate when the first begins and one activate when the last ends.
+    void enterBackground();
+    void leaveBackground();
+    bool inBackground() const { return m_backgroundReasons > 0; }
 
     bool fullScreen() const { return m_fullScreen; }
     void setFullScreen(bool on) { m_fullScreen = on; }
@@ -57,6 +63,7 @@ private:
     std::vector<std::unique_ptr<Node>> m_graveyard;
     Point m_pointer;
     bool m_fullScreen = false;
+    int m_backgroundReasons = 0;
 };
 
 }  // namespace rt

@@ -13,13 +13,17 @@ bool RecordingAds::interstitialReady() {
     return m_ready;
 }
 
-void RecordingAds::presentInterstitial() { m_log.record("ad presentInterstitial"); }
+void RecordingAds::presentInterstitial() {
+    m_log.record("ad presentInterstitial");
+    m_cover.setShown(true);
+}
 
 void RecordingAds::prepareVideo(const std::string& videoUnitId) { m_log.record("ad prepareVideo " + videoUnitId); }
 
 void RecordingAds::presentVideo() { m_log.record("ad presentVideo"); }
 
 void RecordingAds::update(double) {
+    m_cover.update();
     while (m_pendingVideos > 0) {
         --m_pendingVideos;
         Event e(EventType::VideoReceived);

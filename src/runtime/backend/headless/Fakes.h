@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/core/CallLog.h"
+#include "runtime/services/AdCover.h"
 #include "runtime/services/AdService.h"
 #include "runtime/services/Device.h"
 
@@ -21,6 +22,11 @@ public:
     void update(double nowMs) override;
 
     void setReady(bool ready) { m_ready = ready; }
+    // With a stage, a presented interstitial covers the game as a phone's does
+    // until closeInterstitial(); without one it is only recorded.
+    void coverStage(Stage* stage) { m_cover.setStage(stage); }
+    void closeInterstitial() { m_cover.setShown(false); }
+    bool interstitialShown() const { return m_cover.shown(); }
     // The service reports a received video on its next update.
     void sendVideo() { ++m_pendingVideos; }
 
@@ -28,6 +34,7 @@ private:
     CallLog& m_log;
     bool m_ready = false;
     int m_pendingVideos = 0;
+    AdCover m_cover;
 };
 
 class RecordingVibrator : public VibratorDevice {

@@ -172,7 +172,7 @@ constexpr Color Ink{58, 38, 24, 255};
 
 }  // namespace
 
-HouseAds::HouseAds(Runtime& runtime) : m_runtime(runtime) {}
+HouseAds::HouseAds(Runtime& runtime) : m_runtime(runtime), m_cover(&runtime.stage()) {}
 
 HouseAds::~HouseAds() {
     for (auto* t : {&m_prepareTimer, &m_videoTimer, &m_closeTimer, &m_countdown})
@@ -204,6 +204,7 @@ void HouseAds::presentInterstitial() {
     if (!m_ready || m_card) return;
     m_ready = false;
     showCard(false);
+    m_cover.setShown(true);
 }
 
 void HouseAds::prepareVideo(const std::string&) {
@@ -219,6 +220,10 @@ void HouseAds::presentVideo() {
     if (!m_videoReceived || m_card) return;
     m_videoReceived = false;
     showCard(true);
+}
+
+void HouseAds::update(double) {
+    m_cover.update();
 }
 
 void HouseAds::showCard(bool video) {
@@ -274,6 +279,7 @@ void HouseAds::closeCard() {
     if (Node* card = m_card.get()) m_runtime.stage().retire(*card);
     m_card = NodeRef();
     m_countdownText = NodeRef();
+    m_cover.setShown(false);
 }
 
 }  // namespace rt::sdl

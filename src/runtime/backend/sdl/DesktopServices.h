@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Runtime.h"
+#include "runtime/services/AdCover.h"
 #include "runtime/services/AdService.h"
 #include "runtime/services/Device.h"
 
@@ -52,8 +53,9 @@ private:
 
 // Adverts for the game itself: an interstitial or a rewarded video is a card
 // over the whole stage, on the runtime's system layer, with its own close
-// control. It uses only the runtime's scene and timers, so it runs headless too.
-// The runtime must outlive it.
+// control; while an interstitial shows, the app is in the background. It uses
+// only the runtime's scene and timers, so it runs headless too. update() runs
+// once a frame. The runtime must outlive it.
 class HouseAds : public AdService {
 public:
     static constexpr double PrepareMs = 1500;           // until a prepared interstitial is ready
@@ -70,6 +72,7 @@ public:
     void presentInterstitial() override;
     void prepareVideo(const std::string& videoUnitId) override;
     void presentVideo() override;
+    void update(double nowMs) override;
 
     // The card on show, or nullptr.
     Node* card() const { return m_card.get(); }
@@ -89,6 +92,7 @@ private:
     std::shared_ptr<Timer> m_countdown;
     NodeRef m_card;
     NodeRef m_countdownText;
+    AdCover m_cover;
 };
 
 }  // namespace rt::sdl

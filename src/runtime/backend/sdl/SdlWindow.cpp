@@ -84,7 +84,7 @@ double SdlWindow::nowMs() const { return static_cast<double>(SDL_GetTicks64()); 
 void SdlWindow::setActive(bool active) {
     if (active == m_active) return;
     m_active = active;
-    active ? m_runtime.stage().activate() : m_runtime.stage().deactivate();
+    active ? m_runtime.stage().leaveBackground() : m_runtime.stage().enterBackground();
 }
 
 void SdlWindow::handleEvents(const std::function<void()>& backKey) {
