@@ -19,8 +19,12 @@ struct HostRef {
 // Lua raises with longjmp, which would skip C++ destructors; so a host function
 // reads its arguments first, then does its C++ work between enter() and leave()
 // (where the allocator does not refuse and nothing raises), and raises only after.
+// Each host call counts on the frame's account; past the allowance it raises here,
+// before any C++ object of the call exists.
 inline ModuleCore& enter(lua_State* L) {
     ModuleCore& c = *ModuleCore::of(L);
+    if (!c.countHostCall())
+        luaL_error(L, "more than %d host calls in one frame", c.limits().maxHostCallsPerFrame);
     c.hostCall = true;
     c.pendingError.clear();
     return c;

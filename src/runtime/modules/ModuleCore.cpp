@@ -195,6 +195,7 @@ double ModuleCore::drawingMs() const {
 bool ModuleCore::closeFrame() {
     const double spent = m_frameMs + drawingMs();
     m_frameMs = 0;
+    m_hostCalls = 0;
     ++m_frameIndex;
     const ModuleLimits& l = limits();
     m_framesOver = spent > l.frameBudgetMs ? m_framesOver + 1 : 0;

@@ -115,6 +115,9 @@ public:
 
     // The frame the module's account is on; a repeating timer fires once in it at most.
     long long frameIndex() const { return m_frameIndex; }
+    // False once the module has made its frame's allowance of host calls (its
+    // loading has no such allowance).
+    bool countHostCall() { return m_inMain || ++m_hostCalls <= limits().maxHostCallsPerFrame; }
 
     // While a host function's C++ code runs, the allocator allows a little over
     // the cap: a refusal there would unwind through C++ frames.
@@ -160,6 +163,7 @@ private:
     double m_frameMs = 0;
     int m_framesOver = 0;
     long long m_frameIndex = 0;
+    int m_hostCalls = 0;
     bool m_inMain = false;
 
     friend void startFrameHandlers(ModuleCore& core);

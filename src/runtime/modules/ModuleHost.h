@@ -33,6 +33,7 @@ struct ModuleLimits {
     double frameBudgetMs = 8;
     int framesOverBudget = 8;
     double frameLimitMs = 40;
+    int maxHostCallsPerFrame = 2000;
     // What drawing all its objects may cost, by the cost model of pixels touched.
     double drawingMs = 6;
     // What one picture's rasterisation may cost, foreseen from a small draft.

@@ -208,7 +208,13 @@ void SdlWindow::run(const std::function<void()>& backKey) {
             logLine(std::string("game: a handler failed: ") + e.what());
         }
         if (now >= next) {
-            present();
+            // Drawing and presenting are guarded as the handlers are: nothing on the
+            // scene (a module's objects included) can end the loop with an exception.
+            try {
+                present();
+            } catch (const std::exception& e) {
+                logLine(std::string("game: drawing failed: ") + e.what());
+            }
             if (m_options.firstFrameTime) {
                 const auto since = std::chrono::system_clock::now().time_since_epoch();
                 std::printf("first frame presented %lld\n",
