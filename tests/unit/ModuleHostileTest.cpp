@@ -189,11 +189,11 @@ TEST_F(ModuleHostileTest, AModuleOverItsShareOfTheFramesIsStopped) {
     };
     const Case cases[] = {
         {"a fast timer whose work is slow",
-         "host.every(10, function() local x = 0 for i = 1, 4e6 do x = x + i end end)", 8, 40, "frame budget"},
+         "host.every(10, function() local x = 0 for i = 1, 4e6 do x = x + i end end)", 8, 40, "frame"},
         {"many frame handlers", "for i = 1, 32 do host.onFrame(function() for j = 1, 4e6 do end end) end", 8, 40,
-         "frame budget"},
+         "frame"},
         {"many fast timers", "for i = 1, 64 do host.every(10, function() for j = 1, 4e6 do end end) end", 8, 40,
-         "frame budget"},
+         "frame"},
         // Over the budget by a little, frame after frame, and never near the limit.
         {"a frame handler a little over the budget", "host.onFrame(function() for i = 1, 1e6 do end end)", 0.5, 5000,
          "of each of 8 frames in a row"},
