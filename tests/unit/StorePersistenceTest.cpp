@@ -2,8 +2,11 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -84,7 +87,7 @@ TEST_F(StorePersistenceTest, FlushedValuesComeBackWithTheirKind) {
     EXPECT_TRUE(m_log.empty());
 }
 
-TEST_F(StorePersistenceTest, OnlyFlushedWritesSurviveAndEachFlushWritesEverything) {
+TEST_F(StorePersistenceTest, OnlyFlushedWritesSurviveAndEachFlushWritesWhatChanged) {
     {
         rt::StoreManager stores(m_dir);
         auto s = stores.open("myVars");
@@ -99,7 +102,8 @@ TEST_F(StorePersistenceTest, OnlyFlushedWritesSurviveAndEachFlushWritesEverythin
         EXPECT_EQ(s->get("a"), StoreValue::text("1"));
         EXPECT_EQ(s->get("b"), StoreValue::number(1));
     }
-    // Another writer removed a row: the next flush puts every key back.
+    // Rows removed behind the store's back show what a flush writes: only the
+    // keys set since the last flush, never every key the store holds.
     execOnFile(fileOf("myVars"), "DELETE FROM entries WHERE key = 'b'");
     {
         rt::StoreManager stores(m_dir);
@@ -107,15 +111,15 @@ TEST_F(StorePersistenceTest, OnlyFlushedWritesSurviveAndEachFlushWritesEverythin
         EXPECT_FALSE(s->get("b"));
         s->set("b", StoreValue::number(5));
         s->set("c", StoreValue::text("x"));
-        s->flush();
+        EXPECT_TRUE(s->flush());
         execOnFile(fileOf("myVars"), "DELETE FROM entries");
         s->set("c", StoreValue::text("y"));
-        s->flush();
+        EXPECT_TRUE(s->flush());
+        EXPECT_TRUE(s->flush());  // nothing changed: nothing to write
     }
     rt::StoreManager stores(m_dir);
     auto s = stores.open("myVars");
-    EXPECT_EQ(s->keys(), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(s->get("b"), StoreValue::number(5));
+    EXPECT_EQ(s->keys(), (std::vector<std::string>{"c"}));
     EXPECT_EQ(s->get("c"), StoreValue::text("y"));
 }
 
@@ -140,11 +144,7 @@ TEST_F(StorePersistenceTest, ForeignValueTypesAreReadLoosely) {
     EXPECT_EQ(s->get("seed"), StoreValue::text("x"));
 }
 
-TEST_F(StorePersistenceTest, UnusableFileLeavesTheStoreInMemoryAndTheFileAlone) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-    };
+TEST_F(StorePersistenceTest, DamagedFileIsSetAsideAndAFreshStoreStarts) {
     std::string damaged;
     {
         // A real store file whose pages after the header are overwritten.
@@ -157,51 +157,70 @@ TEST_F(StorePersistenceTest, UnusableFileLeavesTheStoreInMemoryAndTheFileAlone) 
     damaged = readAll(fileOf("damaged-source"));
     ASSERT_GT(damaged.size(), 8192u);
     for (size_t i = 100; i < damaged.size(); ++i) damaged[i] = static_cast<char>(i * 7 + 3);
+
+    auto writeBytes = [](std::string bytes) {
+        return [bytes](const fs::path& file) {
+            std::ofstream out(file, std::ios::binary);
+            out << bytes;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
     const Case cases[] = {
-        {"garbage", std::string(5000, '\x5a')},
-        {"text file", "this is not a database at all\n"},
-        {"sqlite header, broken body", damaged},
+        {"garbage", writeBytes(std::string(5000, '\x5a'))},
+        {"text file", writeBytes("this is not a database at all\n")},
+        {"sqlite header, broken body", writeBytes(damaged)},
+        {"another table shape",
+         [this](const fs::path& file) { execOnFile(file, "CREATE TABLE entries (a INTEGER); INSERT INTO entries VALUES (1)"); }},
+        {"key not the primary key",
+         [this](const fs::path& file) { execOnFile(file, "CREATE TABLE entries (key TEXT, value)"); }},
+        {"another kind of database", [this](const fs::path& file) { execOnFile(file, "CREATE TABLE cats (name TEXT)"); }},
+        {"a folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
+        {"a pipe", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = std::string("bad ") + c.what;
-        fs::path file = fileOf(name);
+        const fs::path file = fileOf(name);
+        c.make(file);
+        const auto before = fs::is_regular_file(file) ? readAll(file) : std::string();
+        const fs::path aside = fs::path(file.string() + ".damaged-1");
+        m_log.clear();
         {
-            std::ofstream out(file, std::ios::binary);
-            out << c.bytes;
+            rt::StoreManager stores(m_dir);
+            auto s = stores.open(name);
+            EXPECT_FALSE(s->inMemoryOnly());
+            EXPECT_TRUE(s->keys().empty());
+            // One line names the damaged file and where it is kept now.
+            ASSERT_EQ(m_log.size(), 1u);
+            EXPECT_NE(m_log[0].find("'" + file.string() + "'"), std::string::npos) << m_log[0];
+            EXPECT_NE(m_log[0].find("'" + aside.string() + "'"), std::string::npos) << m_log[0];
+            s->set("zvuk", StoreValue::text("0"));
+            EXPECT_TRUE(s->flush());
         }
+        // Kept as it was, never deleted.
+        EXPECT_EQ(fs::status(aside).type(), fs::symlink_status(aside).type());
+        if (fs::is_regular_file(aside)) EXPECT_EQ(readAll(aside), before);
+        else EXPECT_TRUE(fs::exists(aside));
+        // The next run plays on what this one flushed, and finds nothing to set aside.
         m_log.clear();
         rt::StoreManager stores(m_dir);
-        auto s = stores.open(name);
-        EXPECT_TRUE(s->inMemoryOnly());
-        EXPECT_TRUE(s->keys().empty());
-        ASSERT_EQ(m_log.size(), 1u);
-        EXPECT_NE(m_log[0].find(file.string()), std::string::npos) << m_log[0];
-        s->set("zvuk", StoreValue::text("0"));
-        EXPECT_EQ(s->get("zvuk"), StoreValue::text("0"));  // still works for this run
-        EXPECT_FALSE(s->flush());
-        EXPECT_EQ(readAll(file), c.bytes);
-        EXPECT_EQ(m_log.size(), 1u);
+        EXPECT_EQ(stores.open(name)->get("zvuk"), StoreValue::text("0"));
+        EXPECT_TRUE(m_log.empty()) << m_log[0];
     }
 }
 
-TEST_F(StorePersistenceTest, FileThatCannotBeOpenedLeavesTheStoreInMemory) {
-    fs::create_directories(fileOf("dir"));  // a folder where the file should be
-    rt::StoreManager stores(m_dir);
-    auto s = stores.open("dir");
-    EXPECT_TRUE(s->inMemoryOnly());
-    ASSERT_EQ(m_log.size(), 1u);
-    EXPECT_NE(m_log[0].find(fileOf("dir").string()), std::string::npos);
-    EXPECT_FALSE(s->flush());
-}
-
-TEST_F(StorePersistenceTest, FileOfAnotherShapeIsNotUsed) {
-    execOnFile(fileOf("other"), "CREATE TABLE entries (a INTEGER); INSERT INTO entries VALUES (1)");
-    std::string before = readAll(fileOf("other"));
-    rt::StoreManager stores(m_dir);
-    auto s = stores.open("other");
-    EXPECT_TRUE(s->inMemoryOnly());
-    EXPECT_EQ(m_log.size(), 1u);
-    EXPECT_FALSE(s->flush());
-    EXPECT_EQ(readAll(fileOf("other")), before);
+TEST_F(StorePersistenceTest, SecondDamageIsKeptUnderTheNextName) {
+    for (int round = 1; round <= 2; ++round) {
+        {
+            std::ofstream out(fileOf("twice"), std::ios::binary);
+            out << "damage " << round << std::string(600, '#');
+        }
+        rt::StoreManager stores(m_dir);
+        EXPECT_FALSE(stores.open("twice")->inMemoryOnly());
+    }
+    EXPECT_EQ(readAll(fileOf("twice").string() + ".damaged-1").substr(0, 8), "damage 1");
+    EXPECT_EQ(readAll(fileOf("twice").string() + ".damaged-2").substr(0, 8), "damage 2");
 }

@@ -4,7 +4,9 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "runtime/core/Log.h"
 
@@ -58,17 +60,38 @@ std::string storeFileName(const std::string& name, const std::string& path) {
     return base + ext;
 }
 
-StoreManager::StoreManager(std::filesystem::path dataDir) : m_dataDir(std::move(dataDir)) {
+StoreManager::StoreManager(std::filesystem::path dataDir, std::chrono::milliseconds lockWait)
+    : m_dataDir(std::move(dataDir)) {
     std::error_code ec;
     std::filesystem::create_directories(m_dataDir, ec);
     if (ec) logLine("store folder '" + m_dataDir.string() + "' cannot be created (" + ec.message() + ")");
+    // Folders of that name too: a damaged store is set aside here, not later.
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(m_dataDir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, ".sqlite") == 0) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    const auto deadline = std::chrono::steady_clock::now() + lockWait;
+    for (const std::string& name : names) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        m_readAtStart.emplace(name, std::make_unique<StoreFile>(m_dataDir / name, std::max(left, lockWait.zero())));
+    }
 }
 
 std::shared_ptr<LocalStore> StoreManager::open(const std::string& name, const std::string& path) {
     auto key = std::make_pair(name, path);
     auto it = m_stores.find(key);
     if (it != m_stores.end()) return it->second;
-    auto store = std::make_shared<LocalStore>(name, path, m_dataDir / storeFileName(name, path));
+    const std::string fileName = storeFileName(name, path);
+    std::unique_ptr<StoreFile> file;
+    if (auto read = m_readAtStart.find(fileName); read != m_readAtStart.end()) {
+        file = std::move(read->second);
+        m_readAtStart.erase(read);
+    } else {
+        file = std::make_unique<StoreFile>(m_dataDir / fileName, std::chrono::milliseconds(0));
+    }
+    auto store = std::make_shared<LocalStore>(name, path, std::move(file));
     if (m_callLog) store->setTrace([log = m_callLog](const std::string& line) { log->record(line); });
     m_stores.emplace(std::move(key), store);
     return store;

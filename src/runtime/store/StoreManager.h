@@ -1,6 +1,7 @@
 #pragma once
 // Opens the named local stores, one SQLite file each inside the data folder,
 // and hands out one shared instance per (name, path) for the whole run.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,7 +15,13 @@ namespace rt {
 
 class StoreManager {
 public:
-    explicit StoreManager(std::filesystem::path dataDir);  // created when missing
+    // How long the start may wait, over all files, for another process to let go of one.
+    static constexpr std::chrono::milliseconds kStartLockWait{3000};
+
+    // The folder is created when missing. Every store file already in it is
+    // read here, at the start, which may wait for a lock; a store opened later
+    // is a new file and never waits, a frame is waiting on it.
+    explicit StoreManager(std::filesystem::path dataDir, std::chrono::milliseconds lockWait = kStartLockWait);
 
     // Same (name, path) -> the same LocalStore for the whole run.
     std::shared_ptr<LocalStore> open(const std::string& name, const std::string& path = "");
@@ -25,6 +32,8 @@ public:
 private:
     std::filesystem::path m_dataDir;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<LocalStore>> m_stores;
+    // Files read at the start, by file name, until their store is opened.
+    std::map<std::string, std::unique_ptr<StoreFile>> m_readAtStart;
     CallLog* m_callLog = nullptr;
 };
 

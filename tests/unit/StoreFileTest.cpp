@@ -1,0 +1,166 @@
+// Passing problems of a store file: another process holding its lock at the
+// start, and a disk that refuses writes for a while.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/core/Log.h"
+#include "runtime/store/StoreManager.h"
+
+namespace fs = std::filesystem;
+using rt::StoreValue;
+
+namespace {
+
+class StoreFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "hc-storefile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        m_previousSink = rt::setLogSink([this](const std::string& line) { m_log.push_back(line); });
+        rt::StoreManager stores(m_dir);
+        auto s = stores.open("/localhost", "/");
+        s->set("nal", StoreValue::number(7));
+        ASSERT_TRUE(s->flush());
+    }
+    void TearDown() override {
+        rt::setLogSink(m_previousSink);
+        fs::remove_all(m_dir);
+    }
+    fs::path file() const { return m_dir / rt::storeFileName("/localhost", "/"); }
+
+    // Another process takes the file's lock, writes `stage`, and lets go after
+    // `holdMs`; returns once the lock is taken.
+    pid_t holdLock(int holdMs) {
+        int ready[2];
+        if (pipe(ready) != 0) return -1;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            sqlite3* db = nullptr;
+            if (sqlite3_open(file().c_str(), &db) != SQLITE_OK) _exit(3);
+            const char* sql =
+                "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                " INSERT OR REPLACE INTO entries VALUES ('stage', '1');";
+            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) _exit(4);
+            char one = 1;
+            if (write(ready[1], &one, 1) != 1) _exit(5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        close(ready[1]);
+        char one = 0;
+        if (read(ready[0], &one, 1) != 1) pid = -1;
+        close(ready[0]);
+        return pid;
+    }
+    static int exitOf(pid_t pid) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path m_dir;
+    std::vector<std::string> m_log;
+    rt::LogSink m_previousSink;
+};
+
+// Writes past `bytes` fail as on a full disk while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+}  // namespace
+
+TEST_F(StoreFileTest, StartWaitsForALockHeldForAMoment) {
+    pid_t holder = holdLock(500);
+    ASSERT_GT(holder, 0);
+    const auto begin = std::chrono::steady_clock::now();
+    rt::StoreManager stores(m_dir);
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(300));
+    EXPECT_EQ(exitOf(holder), 0);
+    auto s = stores.open("/localhost", "/");
+    EXPECT_FALSE(s->inMemoryOnly());
+    EXPECT_EQ(s->get("nal"), StoreValue::number(7));
+    EXPECT_EQ(s->get("stage"), StoreValue::text("1"));  // what the holder wrote before letting go
+    s->set("nal", StoreValue::number(6));
+    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(m_log.empty()) << m_log[0];
+}
+
+TEST_F(StoreFileTest, FileLockedPastTheWaitIsNeverWritten) {
+    pid_t holder = holdLock(1500);
+    ASSERT_GT(holder, 0);
+    {
+        rt::StoreManager stores(m_dir, std::chrono::milliseconds(200));
+        auto s = stores.open("/localhost", "/");
+        EXPECT_TRUE(s->inMemoryOnly());
+        EXPECT_FALSE(s->get("nal"));
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_NE(m_log[0].find(file().string()), std::string::npos) << m_log[0];
+        // The run goes on in memory...
+        s->set("nal", StoreValue::text("3"));
+        EXPECT_EQ(s->get("nal"), StoreValue::text("3"));
+        EXPECT_EQ(exitOf(holder), 0);
+        // ...and never writes its first-run values over the file it did not read.
+        EXPECT_FALSE(s->flush());
+    }
+    EXPECT_EQ(m_log.size(), 1u);
+    rt::StoreManager stores(m_dir);
+    auto s = stores.open("/localhost", "/");
+    EXPECT_EQ(s->get("nal"), StoreValue::number(7));
+    EXPECT_EQ(s->get("stage"), StoreValue::text("1"));
+}
+
+TEST_F(StoreFileTest, WritesRefusedByTheDiskWaitForALaterFlush) {
+    {
+        rt::StoreManager stores(m_dir);
+        auto s = stores.open("/localhost", "/");
+        std::shared_ptr<rt::LocalStore> fresh;
+        {
+            FileSizeLimit full(1);
+            fresh = stores.open("myVars");  // a new file on a full disk
+            s->set("nal", StoreValue::number(4));
+            EXPECT_FALSE(s->flush());
+            s->set("zvuk", StoreValue::text("0"));
+            EXPECT_FALSE(s->flush());
+            fresh->set("score", StoreValue::number(12));
+            EXPECT_FALSE(fresh->flush());
+            EXPECT_EQ(s->get("nal"), StoreValue::number(4));  // the run plays on
+        }
+        // One line for each store's run of failures, not one per flush.
+        EXPECT_EQ(m_log.size(), 2u);
+        EXPECT_FALSE(s->inMemoryOnly());
+        EXPECT_TRUE(s->flush());
+        EXPECT_TRUE(fresh->flush());
+    }
+    rt::StoreManager stores(m_dir);
+    auto s = stores.open("/localhost", "/");
+    EXPECT_EQ(s->get("nal"), StoreValue::number(4));
+    EXPECT_EQ(s->get("zvuk"), StoreValue::text("0"));
+    EXPECT_EQ(stores.open("myVars")->get("score"), StoreValue::number(12));
+}
