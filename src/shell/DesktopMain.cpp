@@ -14,6 +14,7 @@
 #include "runtime/backend/sdl/SdlWindow.h"
 #include "runtime/backend/sdl/WebKitView.h"
 #include "runtime/core/Log.h"
+#include "runtime/store/DataFolderLock.h"
 #include "shell/MainController.h"
 
 namespace {
@@ -68,6 +69,12 @@ int main(int argc, char** argv) {
         settings = hc::AppSettings::load(settingsFile);
     } catch (const std::exception& e) {
         std::cerr << "hidden-cats: " << e.what() << '\n';
+        return 1;
+    }
+
+    const rt::DataFolderLock folderLock(data);
+    if (folderLock.heldElsewhere()) {
+        std::cerr << "hidden-cats: " << folderLock.message() << '\n';
         return 1;
     }
 

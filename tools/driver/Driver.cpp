@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/Log.h"
+#include "runtime/store/DataFolderLock.h"
 
 namespace hcdriver {
 
@@ -138,6 +139,11 @@ int main(int argc, char** argv) {
         data = madeData = made;
     }
     int rc = 2;
+    const rt::DataFolderLock folderLock(data);
+    if (folderLock.heldElsewhere()) {
+        std::cerr << "hidden-cats-driver: " << folderLock.message() << '\n';
+        return 2;
+    }
     try {
         hcdriver::Driver driver(assets, data, settings);
         rc = driver.run(std::cin);
