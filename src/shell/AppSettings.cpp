@@ -1,9 +1,12 @@
 #include "shell/AppSettings.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace hc {
 namespace {
@@ -33,11 +36,61 @@ bool isLoopbackHttp(const std::string& s) {
 }
 bool isSecureAddress(const std::string& s) { return startsWith(s, "https://") || isLoopbackHttp(s); }
 
+// A settings file is small; anything larger is not one (and /dev/zero never ends).
+constexpr size_t kMaxFileBytes = 1 << 20;
+
+// Reads the whole file, or says in a few words why not. Only a regular file:
+// opening a pipe for reading would wait for a writer that may never come.
+std::string readSettingsFile(const std::string& file, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot be read";
+        return {};
+    }
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "is not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+        why = "is larger than 1 MiB";
+    } else {
+        // One byte more than allowed tells a file that grew since fstat.
+        bytes.resize(kMaxFileBytes + 1);
+        size_t used = 0;
+        while (used < bytes.size()) {
+            ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = "cannot be read";
+                break;
+            }
+            if (n == 0) break;
+            used += static_cast<size_t>(n);
+        }
+        bytes.resize(used);
+        if (why.empty() && used > kMaxFileBytes) why = "is larger than 1 MiB";
+    }
+    ::close(fd);
+    if (!why.empty()) bytes.clear();
+    return bytes;
+}
+
+bool holdsControlCharacter(const std::string& s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
 // What a text field must look like; an empty result means it is fine. None of
 // these messages repeats the value: the file holds a key.
 enum class Form { Plain, Digits, ApiKey, SecureEndpoint, SecurePage, ContentFolder, WebPage, Digest };
 
 std::string checkForm(Form form, const std::string& v) {
+    // A line break in any value would end a log line or a call line early.
+    if (holdsControlCharacter(v)) return "must not hold control characters";
+    const bool isAddress = form == Form::SecureEndpoint || form == Form::SecurePage || form == Form::ContentFolder ||
+                           form == Form::WebPage;
+    if (isAddress && v.find(' ') != std::string::npos) return "must not hold blanks";
     switch (form) {
         case Form::Plain:
             return "";
@@ -104,17 +157,24 @@ AppSettings AppSettings::load(const std::string& file) {
         return SettingsError(where + ": field '" + field + "' " + what);
     };
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SettingsError(where + " cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw SettingsError(where + " cannot be read");
+    std::string why;
+    const std::string text = readSettingsFile(file, why);
+    if (!why.empty()) throw SettingsError(where + " " + why);
 
+    // The field being read, so a number out of range is told like any other bad field.
+    std::string currentField;
+    auto noteField = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (depth == 1 && event == Json::parse_event_t::key) currentField = parsed.get<std::string>();
+        return true;
+    };
     Json root;
     try {
-        root = Json::parse(buffer.str());
+        root = Json::parse(text, noteField);
     } catch (const Json::parse_error& e) {
         throw SettingsError(where + " is not valid JSON: " + e.what());
+    } catch (const Json::out_of_range&) {
+        if (currentField.empty()) throw SettingsError(where + " holds a number out of range");
+        throw fail(currentField, "is a number out of range");
     }
     if (!root.is_object()) throw SettingsError(where + " must hold a JSON object");
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,15 @@ TEST_F(AppSettingsTest, EachFaultGivesOneMessageNamingFileAndField) {
         {"idtt", 0, "must be a positive whole number"},
         {"idtt", -5, "must be a positive whole number"},
         {"idtt", 18446744073709551615ull, "is too large"},
+        // A line break would end a log or call line early; a blank breaks an address.
+        {"FIREBASE_CREATE_AUTH_URL", "https://auth.example/create\nAuthUri", "must not hold control characters"},
+        {"FIREBASE_REDIRECT_URL", "https://app.example/__/auth/handler\r", "must not hold control characters"},
+        {"contentServerUrl", "http://127.0.0.1:8765/mod\tules/", "must not hold control characters"},
+        {"communityUrl", "https://vk.example/public1\x7f", "must not hold control characters"},
+        {"gamesCatalogUrl", "https://vk.example/ games", "must not hold blanks"},
+        {"communityShortUrl", " https://vk.example/cats", "must not hold blanks"},
+        {"FIREBASE_VERIFY_ASSERTION_URL", "https://auth.example/verify Assertion", "must not hold blanks"},
+        {"bannerID", "unit/1\nad presentVideo", "must not hold control characters"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = nlohmann::json::parse(kValidSettings);
@@ -137,6 +147,54 @@ TEST_F(AppSettingsTest, UnreadableOrMalformedFileIsNamed) {
 
     write("");
     EXPECT_EQ(loadError().rfind(where + " is not valid JSON: ", 0), 0u);
+}
+
+TEST_F(AppSettingsTest, NumbersOutOfRangeNameTheirField) {
+    struct Case {
+        const char* json;  // put in place of the idtt line
+        const char* field;
+    };
+    const Case cases[] = {
+        {"\"idtt\": 1e400", "idtt"},
+        {"\"idtt\": -1e400", "idtt"},
+        {"\"idtt\": 100000001, \"extra\": {\"deep\": [1, 2e999]}", "extra"},
+    };
+    const std::string valid = kValidSettings;
+    const std::string idttLine = "\"idtt\": 100000001";
+    for (const Case& c : cases) {
+        std::string text = valid;
+        text.replace(text.find(idttLine), idttLine.size(), c.json);
+        write(text);
+        EXPECT_EQ(loadError(), "settings file '" + m_file + "': field '" + c.field + "' is a number out of range")
+            << c.json;
+    }
+}
+
+TEST_F(AppSettingsTest, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
+    const std::string where = "settings file '" + m_file + "'";
+    // A pipe nobody writes to must not hang the start.
+    ASSERT_EQ(mkfifo(m_file.c_str(), 0600), 0);
+    EXPECT_EQ(loadError(), where + " is not a regular file");
+    fs::remove(m_file);
+
+    fs::create_directory(m_file);
+    EXPECT_EQ(loadError(), where + " is not a regular file");
+    fs::remove(m_file);
+
+    // Padding is blanks after the object, so only the size can make it fail.
+    std::string text = kValidSettings;
+    write(text + std::string((1 << 20) - text.size(), ' '));
+    EXPECT_EQ(loadError(), "");
+    write(text + std::string((1 << 20) - text.size() + 1, ' '));
+    EXPECT_EQ(loadError(), where + " is larger than 1 MiB");
+
+    // A device that never ends.
+    try {
+        AppSettings::load("/dev/zero");
+        ADD_FAILURE() << "/dev/zero loaded";
+    } catch (const SettingsError& e) {
+        EXPECT_STREQ(e.what(), "settings file '/dev/zero' is not a regular file");
+    }
 }
 
 TEST_F(AppSettingsTest, MessagesNeverRepeatTheKey) {
