@@ -8,6 +8,7 @@
 #include "runtime/scene/TextNode.h"
 
 using rt::htmlToPlain;
+using namespace std::string_literals;
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(HtmlText, HostileInputStaysBoundedAndNoLongerThanItself) {
             for (int i = 0; i < 20000; ++i) s += "&#x10FFFF;&lt;<br>";
             return s;
         }(),
-        std::string("\0<b>\xff\xfe&#0;", 12),
+        "\0<b>\xff\xfe&#0;"s,  // the NUL included, and not a byte past the literal
     };
     for (const auto& in : inputs) EXPECT_LE(htmlToPlain(in).size(), in.size());
 }
