@@ -97,3 +97,26 @@ TEST(StageFrame, ARotatedObjectIsHitWhereItIsDrawn) {
     EXPECT_EQ(stage.hitTest({195, 250}), &arm);
     EXPECT_EQ(stage.hitTest({250, 205}), nullptr);
 }
+
+TEST_F(TapFixture, StoppingPropagationEndsTheRouteAtThatObject) {
+    target->addListener(rt::EventType::Tap, "stop", [](rt::Event& e) { e.stopPropagation(); });
+    stage.tap({170, 170});
+    EXPECT_EQ(log, (std::vector<std::string>{"qq<qq"}));
+}
+
+TEST_F(TapFixture, ABoxTakesItsLeftAndTopEdgesButNotItsRightAndBottom) {
+    // qq covers stage x and y from 150 up to, not including, 190; a miss falls to qwer.
+    struct Case {
+        const char* where;
+        rt::Point p;
+        const char* first;
+    };
+    for (Case c : {Case{"top-left corner", {150, 150}, "qq<qq"}, Case{"just inside the right", {189.5, 170}, "qq<qq"},
+                   Case{"right edge", {190, 170}, "qwer<qwer"}, Case{"bottom edge", {170, 190}, "qwer<qwer"},
+                   Case{"just left of it", {149.5, 170}, "qwer<qwer"}}) {
+        log.clear();
+        stage.tap(c.p);
+        ASSERT_FALSE(log.empty()) << c.where;
+        EXPECT_EQ(log.front(), c.first) << c.where;
+    }
+}
