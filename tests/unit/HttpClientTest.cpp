@@ -216,6 +216,57 @@ TEST_F(HttpClientTest, CancelledTransferDispatchesNothingMore) {
     EXPECT_EQ(client.inFlight(), 0u);
 }
 
+// Polled seldom, so the whole answer and its end arrive within one step: what
+// that step dispatches is what the game sees of a transfer ending at once.
+TEST_F(HttpClientTest, ATransferCutShortReportsNoProgressOfItsLastStep) {
+    server.truncated("/cut", 50 * 1024, 10 * 1024);
+    Seen seen;
+    auto t = client.start(get(server.url("/cut")));
+    watch(*t, seen);
+    std::vector<size_t> eventsPerPoll;
+    for (int i = 0; i < 200 && seen.count(rt::EventType::IoError) == 0; ++i) {
+        size_t before = seen.order.size();
+        client.poll();
+        eventsPerPoll.push_back(seen.order.size() - before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    ASSERT_EQ(seen.count(rt::EventType::IoError), 1);
+    // The step that failed dispatched the failure alone, with no progress before it.
+    EXPECT_EQ(eventsPerPoll.back(), 1u);
+    EXPECT_EQ(seen.order.back(), rt::EventType::IoError);
+    EXPECT_TRUE(t->data().empty());
+}
+
+TEST_F(HttpClientTest, ATransferCancelledByAnotherOnesEventInTheSamePollDispatchesNothing) {
+    server.body("/a", patternBytes(4 * 1024));
+    server.body("/b", patternBytes(4 * 1024));
+    std::shared_ptr<HttpTransfer> both[2] = {client.start(get(server.url("/a"))), client.start(get(server.url("/b")))};
+    Seen seen[2];
+    int cancelled = -1;
+    std::vector<std::string> afterCancel;
+    for (int i = 0; i < 2; ++i) {
+        watch(*both[i], seen[i]);
+        // Whichever is heard from first cancels the other.
+        for (const char* type : {rt::EventType::Progress, rt::EventType::Complete, rt::EventType::IoError})
+            both[i]->addListener(type, std::string("cancel-") + type, [&, i, type](rt::Event&) {
+                if (cancelled == i) afterCancel.push_back(type);
+                if (cancelled < 0) {
+                    cancelled = 1 - i;
+                    client.cancel(both[1 - i]);
+                }
+            });
+    }
+    for (int i = 0; i < 200 && cancelled < 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        client.poll();
+    }
+    ASSERT_GE(cancelled, 0);
+    for (int i = 0; i < 5; ++i) client.poll();
+    EXPECT_TRUE(afterCancel.empty()) << afterCancel.front();
+    EXPECT_EQ(seen[1 - cancelled].count(rt::EventType::Complete), 1);
+    EXPECT_EQ(client.inFlight(), 0u);
+}
+
 // Every way a transfer can fail ends in one IoError, no Complete, nothing kept.
 struct FailureCase {
     const char* name;
