@@ -143,6 +143,37 @@ TEST_F(VKBridgeTest, EachRequestGetsAtMostOneCallback) {
     EXPECT_TRUE(loggedLine({"Get requestId:", "3"}));
 }
 
+TEST_F(VKBridgeTest, ARequestIdOfAnErrorFormIsDroppedWithItsCallbacks) {
+    // An extension whose request ids read like the error form of another id.
+    struct OddIds : rt::Extension {
+        std::string next;
+        rt::ExtensionValue call(const std::string& name, const rt::ExtensionArgs&) override {
+            return name == "apiCall" ? rt::ExtensionValue(next) : rt::ExtensionValue();
+        }
+    };
+    auto odd = std::make_shared<OddIds>();
+    rt::headless::removeScriptedVk(hub);
+    hub.registerExtension(rt::ExtensionId::Vk, [odd] { return odd; });
+    start();
+    struct Case {
+        const char* id;
+        bool kept;
+    };
+    for (Case c : {Case{"Error5", false}, Case{"Failed5", false}, Case{"5", true}, Case{"Err5", true}}) {
+        SCOPED_TRACE(c.id);
+        odd->next = c.id;
+        debugLines.clear();
+        auto held = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = held;
+        VK::api("users.get", json::object(), [held](const json&) {}, [held](const json&) {});
+        held.reset();
+        EXPECT_EQ(!watch.expired(), c.kept) << "the callbacks are kept only for an id an answer can name";
+        bool saidDropped = false;
+        for (const auto& line : debugLines) saidDropped |= line.find("callbacks dropped") != std::string::npos;
+        EXPECT_EQ(saidDropped, !c.kept);
+    }
+}
+
 TEST_F(VKBridgeTest, AnswersWaitForTheFramePumpAndCallbacksMayCallAgain) {
     start();
     std::vector<std::string> got;
