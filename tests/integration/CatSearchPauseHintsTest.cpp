@@ -134,3 +134,53 @@ TEST(CatSearchAdvert, AnInterstitialPausesTheSearchUnderIt) {
     EXPECT_EQ(paused[5], "pl visible true");
     EXPECT_EQ(paused[6], "vr text \"2\"");  // one second on from the resume
 }
+
+// The loupe magnifies: the shown cat, with the lens centred on it, covers a far
+// larger patch of the screen than without the lens. Each cat's patch is what
+// changes on screen when that cat is found and gone, with and without a lens.
+TEST(CatSearchHints, TheLoupeEnlargesTheCatUnderIt) {
+    TempDir dir;
+    const int place = 30, next = 5;
+    CatScript ask;
+    ask.toCatSearch().run("get qwer/q30 x").run("get qwer/q30 y").run("get qwer/q30/qq width");
+    auto where = runDriver(ask.run("get qwer/q30/qq height").text, dir.path() / "where");
+    ASSERT_EQ(where.lines.size(), 4u);
+    auto value = [&](size_t i) { return std::stod(where.lines[i].substr(where.lines[i].rfind(' ') + 1)); };
+    const int cx = int(value(0) + value(2) / 2), cy = int(value(1) + value(3) / 2);
+    const std::string pointer = "pointer " + std::to_string(cx) + " " + std::to_string(cy);
+
+    const auto plainCat = dir.path() / "plain-cat.png", plainGone = dir.path() / "plain-gone.png";
+    const auto lensCat = dir.path() / "lens-cat.png", lensGone = dir.path() / "lens-gone.png";
+    CatScript s;
+    s.toCatSearch().start(false, place).run("advance 1100").run("screenshot " + plainCat.string());
+    s.run("tap men").run("tap mep/lupa").run(pointer).run("advance 100").run("screenshot " + lensCat.string());
+    // The find shows the next cat far away; a new loupe draws the picture again, now without this cat.
+    s.run("advance 7500").find(place, next).run("advance 1100").run("screenshot " + plainGone.string());
+    s.run("tap men").run("tap mep/lupa").run(pointer).run("advance 100").run("screenshot " + lensGone.string());
+    auto r = runDriver(s.text, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.lineStarting("error");
+
+    struct Patch {
+        int area = 0, left = 1 << 20, right = -1;
+    };
+    auto patch = [&](const std::filesystem::path& withCat, const std::filesystem::path& without) {
+        auto a = rt::loadImageFile(withCat.string()), b = rt::loadImageFile(without.string());
+        Patch p;
+        if (!a || !b) return p;
+        // The lens is 200 px wide: only what lies under it counts.
+        for (int y = cy - 100; y < cy + 100; ++y)
+            for (int x = cx - 100; x < cx + 100; ++x) {
+                rt::Color u = a->pixel(x, y), v = b->pixel(x, y);
+                if (std::abs(u.r - v.r) + std::abs(u.g - v.g) + std::abs(u.b - v.b) <= 40) continue;
+                ++p.area;
+                p.left = std::min(p.left, x);
+                p.right = std::max(p.right, x);
+            }
+        return p;
+    };
+    const Patch plain = patch(plainCat, plainGone), lens = patch(lensCat, lensGone);
+    ASSERT_GT(plain.area, 200) << "no cat to be seen at place " << place;
+    const int plainWidth = plain.right - plain.left + 1, lensWidth = lens.right - lens.left + 1;
+    EXPECT_GT(lensWidth, plainWidth * 3 / 2) << plainWidth << " px wide without the lens, " << lensWidth << " with";
+    EXPECT_GT(lens.area, plain.area * 2) << plain.area << " px without the lens, " << lens.area << " with";
+}

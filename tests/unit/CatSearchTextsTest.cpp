@@ -42,7 +42,7 @@ TEST(CatSearchHidingPlaces, FlagNamesFollowThePlaceNumbers) {
     EXPECT_STREQ(hc::HidingPlaces.back().handler, "fl_TapHandler331011203141354");
 }
 
-TEST(CatSearchLens, RisesAcrossTheLensAndRestsAtItsCentreAndRim) {
+TEST(CatSearchLens, PullsTowardsItsCentreAndRestsAtItsCentreAndRim) {
     auto lens = hc::makeLensPicture();
     ASSERT_EQ(lens->width(), hc::LensSize);
     ASSERT_EQ(lens->height(), hc::LensSize);
@@ -53,10 +53,20 @@ TEST(CatSearchLens, RisesAcrossTheLensAndRestsAtItsCentreAndRim) {
         const rt::Color c = lens->pixel(x, y);
         EXPECT_TRUE(near128(c.r) && near128(c.g) && c.b == 128 && c.a == 255) << x << "," << y;
     }
-    // Red rises left to right along the middle row, green top to bottom down the middle column.
-    EXPECT_LT(lens->pixel(60, mid).r, 110);
-    EXPECT_GT(lens->pixel(140, mid).r, 146);
-    EXPECT_LT(lens->pixel(mid, 60).g, 110);
-    EXPECT_GT(lens->pixel(mid, 140).g, 146);
-    for (int x = 70; x < 130; ++x) EXPECT_LE(lens->pixel(x, mid).r, lens->pixel(x + 1, mid).r) << x;
+    // Red falls left to right along the middle row, green top to bottom down the
+    // middle column: each pixel takes the colour of one nearer the centre.
+    EXPECT_GT(lens->pixel(60, mid).r, 146);
+    EXPECT_LT(lens->pixel(140, mid).r, 110);
+    EXPECT_GT(lens->pixel(mid, 60).g, 146);
+    EXPECT_LT(lens->pixel(mid, 140).g, 110);
+    for (int x = 70; x < 130; ++x) EXPECT_GE(lens->pixel(x, mid).r, lens->pixel(x + 1, mid).r) << x;
+    // The pull never outgrows the distance, so the picture under the lens never
+    // folds over: where each pixel of the middle row takes its colour from
+    // only moves on along the row.
+    double before = -1e9;
+    for (int x = 0; x < hc::LensSize; ++x) {
+        const double from = x + (lens->pixel(x, mid).r - 128) * 50.0 / 256;
+        EXPECT_GE(from, before - 0.5) << x;
+        before = from;
+    }
 }
