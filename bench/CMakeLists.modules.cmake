@@ -7,3 +7,5 @@ endif()
 add_executable(hc_bench_modules ${CMAKE_CURRENT_LIST_DIR}/modules_bench.cpp)
 target_include_directories(hc_bench_modules PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests)
 target_link_libraries(hc_bench_modules PRIVATE hc_game hc_headless PkgConfig::HTTPLIB)
+target_compile_definitions(hc_bench_modules PRIVATE
+  HC_HOSTILE_MODULES_DIR="${CMAKE_CURRENT_LIST_DIR}/../tests/fixtures/hostile-modules")

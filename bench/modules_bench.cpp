@@ -1,8 +1,12 @@
 // A visit of stage one whose module (1 MiB of Lua) comes from a loopback server:
 // every frame from the set-up until the module runs is timed, the download, the
 // digest check, the durable write and the load included; then the cost of the
-// host's per-frame signal watch when no signal waits.
+// host's per-frame signal watch when no signal waits. Then each hostile module of
+// the tests' fixtures next to the shipped ones: the worst frame (update and
+// drawing) and the peak resident memory it adds, each in a process of its own.
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,7 +19,12 @@
 
 #include "BenchTiming.h"
 #include "runtime/backend/headless/HeadlessPlatform.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Random.h"
+#include "runtime/modules/ModuleHost.h"
+#include "runtime/modules/ModuleNode.h"
 #include "runtime/net/Sha256.h"
+#include "runtime/store/StoreManager.h"
 #include "shell/MainController.h"
 #include "support/LoopbackServer.h"
 
@@ -39,6 +48,45 @@ std::string slurp(const std::filesystem::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+long peakResidentKb() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// In a child process: a runtime that has drawn its first frame, then the module
+// for ten seconds of frames, each one updated and drawn.
+void runModule(const std::filesystem::path& file, const std::filesystem::path& data) {
+    rt::setLogSink([](const std::string&) {});
+    rt::Runtime runtime(HC_ASSETS_DIR);
+    rt::StoreManager stores(data);
+    rt::Random random{7};
+    rt::ModuleHost host(runtime, stores, random);
+    host.allowStore("/localhost", "/");
+    rt::Bitmap target(rt::Runtime::StageWidth, rt::Runtime::StageHeight);
+    runtime.draw(target);
+    const long before = peakResidentKb();
+    double worst = 0;
+    auto t0 = Clock::now();
+    auto node = host.create(file.stem().string(), slurp(file), "m");
+    rt::ModuleNode* m = node.get();
+    if (m) {
+        runtime.stage().overlayLayer().addChild(std::move(node));
+        m->start();
+    }
+    double load = ms(t0, Clock::now());
+    for (int f = 0; f < 300; ++f) {
+        t0 = Clock::now();
+        runtime.advanceTo(runtime.now() + runtime.framePeriodMs());
+        runtime.draw(target);
+        worst = std::max(worst, ms(t0, Clock::now()));
+    }
+    std::printf("%-22s load %6.1f ms  worst frame %6.1f ms  peak memory +%5.1f MB  %s\n", file.filename().c_str(), load,
+                worst, (peakResidentKb() - before) / 1024.0, m && m->running() ? "running" : "stopped");
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -106,6 +154,24 @@ int main(int argc, char** argv) {
         perFrame.push_back(ms(a, Clock::now()) * 1000.0 / n);
     }
     std::printf("signal watch, no signal waiting: median %.3f us a frame\n", median(perFrame));
+
+    std::vector<std::filesystem::path> modules;
+    for (const char* shipped : {"chat.lua", "cat stage 1.lua", "cat stage 2.lua"})
+        modules.push_back(std::filesystem::path(HC_ASSETS_DIR) / "modules" / shipped);
+    std::vector<std::filesystem::path> hostile;
+    for (const auto& e : std::filesystem::directory_iterator(HC_HOSTILE_MODULES_DIR)) hostile.push_back(e.path());
+    std::sort(hostile.begin(), hostile.end());
+    modules.insert(modules.end(), hostile.begin(), hostile.end());
+    for (const auto& file : modules) {
+        std::fflush(stdout);
+        pid_t pid = fork();
+        if (pid == 0) {
+            runModule(file, base / ("module-" + file.stem().string()));
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
     std::filesystem::remove_all(base);
     return ok ? 0 : 1;
 }
