@@ -4,7 +4,8 @@ set -euo pipefail
 PACKAGES=(build-essential cmake pkg-config libgtest-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libsqlite3-dev libssl-dev nlohmann-json3-dev liblua5.4-dev
-  libcpp-httplib-dev fonts-dejavu-core xvfb openbox xdotool x11-utils libx11-dev libwebkit2gtk-4.1-dev)
+  libcpp-httplib-dev fonts-dejavu-core xvfb openbox xdotool x11-utils libx11-dev libwebkit2gtk-4.1-dev
+  libpixman-1-dev)  # pixman: for the side-by-side renderer bench only
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

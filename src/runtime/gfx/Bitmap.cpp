@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace rt {
 
@@ -45,6 +46,40 @@ std::atomic<uint64_t> g_nextContentId{1};
 // many tiny copies, and an opaque pixel blends to itself anyway.
 constexpr int kShortestOpaqueRun = 8;
 
+// The longest opaque run of the middle row, grown up and down over the rows that are
+// opaque across it: for a panel or a card, its body without the rounded corners.
+void findOpaqueInterior(AlphaSpans& spans, int w, int h) {
+    if (spans.allOpaque) {
+        spans.opaqueX1 = w;
+        spans.opaqueY1 = h;
+        return;
+    }
+    if (h <= 0) return;
+    auto runsOf = [&](int y) {
+        return std::pair(spans.runs.begin() + spans.rowStart[size_t(y)], spans.runs.begin() + spans.rowStart[size_t(y) + 1]);
+    };
+    const int mid = h / 2;
+    int a = 0, b = 0;
+    for (auto [it, end] = runsOf(mid); it != end; ++it)
+        if (it->kind == AlphaSpans::Opaque && it->x1 - it->x0 > b - a) {
+            a = it->x0;
+            b = it->x1;
+        }
+    if (a >= b) return;
+    auto covers = [&](int y) {
+        for (auto [it, end] = runsOf(y); it != end; ++it)
+            if (it->kind == AlphaSpans::Opaque && it->x0 <= a && it->x1 >= b) return true;
+        return false;
+    };
+    int top = mid, bottom = mid + 1;
+    while (top > 0 && covers(top - 1)) --top;
+    while (bottom < h && covers(bottom)) ++bottom;
+    spans.opaqueX0 = a;
+    spans.opaqueY0 = top;
+    spans.opaqueX1 = b;
+    spans.opaqueY1 = bottom;
+}
+
 std::shared_ptr<const AlphaSpans> spansOf(const uint8_t* pixels, int w, int h) {
     auto spans = std::make_shared<AlphaSpans>();
     spans->rowStart.reserve(size_t(h) + 1);
@@ -82,6 +117,7 @@ std::shared_ptr<const AlphaSpans> spansOf(const uint8_t* pixels, int w, int h) {
     }
     spans->rowStart.push_back(uint32_t(spans->runs.size()));
     spans->allOpaque = allOpaque;
+    findOpaqueInterior(*spans, w, h);
     return spans;
 }
 }  // namespace

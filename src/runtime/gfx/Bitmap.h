@@ -29,6 +29,9 @@ struct AlphaSpans {
     std::vector<Run> runs;
     std::vector<uint32_t> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
     bool allOpaque = false;
+    // A rectangle of the picture, [x0, x1) x [y0, y1), that is wholly opaque (empty
+    // when x0 >= x1): what the picture hides of what lies beneath it.
+    int opaqueX0 = 0, opaqueY0 = 0, opaqueX1 = 0, opaqueY1 = 0;
 };
 
 class Bitmap {

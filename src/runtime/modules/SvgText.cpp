@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "runtime/core/Log.h"
@@ -15,7 +16,28 @@
 
 namespace rt {
 
+namespace {
+std::shared_ptr<Bitmap> rasterise(std::string_view svg, int width, int height, std::string_view what);
+}  // namespace
+
 std::shared_ptr<Bitmap> rasteriseSvgText(std::string_view svg, int width, int height, std::string_view what) {
+    // Modules never write into their pictures, so the same drawing at the same size
+    // (the chat's panels, one module each) is one bitmap, rasterised once, while any
+    // of them shows it.
+    static std::map<std::string, std::weak_ptr<Bitmap>> drawn;
+    std::string key = std::to_string(width) + "x" + std::to_string(height) + ":";
+    key.append(svg);
+    if (auto it = drawn.find(key); it != drawn.end())
+        if (auto shared = it->second.lock()) return shared;
+    auto bmp = rasterise(svg, width, height, what);
+    if (!bmp) return nullptr;
+    std::erase_if(drawn, [](const auto& entry) { return entry.second.expired(); });
+    drawn[std::move(key)] = bmp;
+    return bmp;
+}
+
+namespace {
+std::shared_ptr<Bitmap> rasterise(std::string_view svg, int width, int height, std::string_view what) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<Bitmap> {
         logLine("gfx: " + std::string(what) + ": " + why);
         return nullptr;
@@ -55,6 +77,7 @@ std::shared_ptr<Bitmap> rasteriseSvgText(std::string_view svg, int width, int he
     drawBitmap(*framed, *drawn, Matrix::translate((width - drawn->width()) / 2, (height - drawn->height()) / 2), 1.0);
     return framed;
 }
+}  // namespace
 
 std::optional<double> foreseeSvgMs(std::string_view svg, int width, int height, std::string_view what) {
     constexpr double kDraftPixels = 4096;

@@ -94,7 +94,19 @@ DrawOp DrawOp::blit(const Bitmap& picture, const Matrix& m, double alpha) {
         op.bounds = ClipRect{toPixel(std::floor(x0) - 1), toPixel(std::floor(y0) - 1), toPixel(std::ceil(x1) + 1),
                              toPixel(std::ceil(y1) + 1)};
     }
-    if (alpha >= 1 && axisAligned(m) && picture.alphaSpans().allOpaque) op.opaque = coveredWhole(x0, y0, x1, y1);
+    const AlphaSpans& spans = picture.alphaSpans();
+    if (alpha >= 1 && axisAligned(m) && spans.opaqueX0 < spans.opaqueX1) {
+        // Resampling blends each pixel with its neighbours: inside the picture's edge
+        // that is still opaque, inside an opaque part of it only a pixel in from its border.
+        const int in = translation || spans.allOpaque ? 0 : 1;
+        const double ix0 = spans.opaqueX0 + in, iy0 = spans.opaqueY0 + in, ix1 = spans.opaqueX1 - in,
+                     iy1 = spans.opaqueY1 - in;
+        if (ix0 < ix1 && iy0 < iy1) {
+            double bx0, by0, bx1, by1;
+            placedBox(ix1 - ix0, iy1 - iy0, m * Matrix::translate(ix0, iy0), bx0, by0, bx1, by1);
+            op.opaque = coveredWhole(bx0, by0, bx1, by1);
+        }
+    }
     return op;
 }
 
@@ -104,22 +116,55 @@ bool DrawOp::sameAs(const DrawOp& o) const {
     return pictureId == o.pictureId;
 }
 
+namespace {
+
+// What of `piece` lies outside `cover`: up to four strips, added to out.
+void subtract(const ClipRect& piece, const ClipRect& cover, std::vector<ClipRect>& out) {
+    const ClipRect c = intersect(piece, cover);
+    if (isEmpty(c)) {
+        out.push_back(piece);
+        return;
+    }
+    if (c.y0 > piece.y0) out.push_back({piece.x0, piece.y0, piece.x1, c.y0});
+    if (c.y1 < piece.y1) out.push_back({piece.x0, c.y1, piece.x1, piece.y1});
+    if (c.x0 > piece.x0) out.push_back({piece.x0, c.y0, c.x0, c.y1});
+    if (c.x1 < piece.x1) out.push_back({c.x1, c.y0, piece.x1, c.y1});
+}
+
+// A few pieces at most per operation: past that, drawing a little hidden area is cheaper.
+constexpr size_t kMostPieces = 4;
+
+}  // namespace
+
 void drawList(const DrawList& list, Bitmap& target, const ClipRect* clip) {
     ClipRect area{0, 0, target.width(), target.height()};
     if (clip) area = intersect(area, *clip);
     if (isEmpty(area)) return;
-    // From the top down: what an opaque operation above wholly hides is left out.
-    std::vector<char> shown(list.size(), 0);
+    // From the top down: each operation is drawn only in the pieces of it that no
+    // opaque operation above covers; one wholly covered is left out.
+    struct Span {
+        uint32_t first = 0, count = 0;
+    };
+    std::vector<Span> spans(list.size());
+    std::vector<ClipRect> pieces;  // every operation's, the topmost's first
+    pieces.reserve(list.size() + 8);
     ClipRect covers[kCovers];
     size_t coverCount = 0;
+    std::vector<ClipRect> mine, next;
     for (size_t i = list.size(); i-- > 0;) {
         const DrawOp& op = list[i];
         const ClipRect touched = intersect(op.bounds, area);
         if (isEmpty(touched)) continue;
-        bool hidden = false;
-        for (size_t c = 0; c < coverCount && !hidden; ++c) hidden = contains(covers[c], touched);
-        if (hidden) continue;
-        shown[i] = 1;
+        mine.assign(1, touched);
+        for (size_t c = 0; c < coverCount && !mine.empty(); ++c) {
+            next.clear();
+            for (const ClipRect& p : mine) subtract(p, covers[c], next);
+            if (next.size() > kMostPieces) continue;  // this cover cuts too finely; skip it
+            mine.swap(next);
+        }
+        if (mine.empty()) continue;
+        spans[i] = Span{uint32_t(pieces.size()), uint32_t(mine.size())};
+        pieces.insert(pieces.end(), mine.begin(), mine.end());
         const ClipRect opaque = intersect(op.opaque, area);
         if (areaOf(opaque) == 0) continue;
         if (coverCount < kCovers) {
@@ -131,10 +176,12 @@ void drawList(const DrawList& list, Bitmap& target, const ClipRect* clip) {
         }
     }
     for (size_t i = 0; i < list.size(); ++i) {
-        if (!shown[i]) continue;
         const DrawOp& op = list[i];
-        if (op.kind == DrawOp::Fill) fillRect(target, op.w, op.h, op.m, op.color, op.alpha, &area);
-        else drawBitmap(target, *op.picture, op.m, op.alpha, &area);
+        for (uint32_t k = spans[i].first; k < spans[i].first + spans[i].count; ++k) {
+            const ClipRect& piece = pieces[k];
+            if (op.kind == DrawOp::Fill) fillRect(target, op.w, op.h, op.m, op.color, op.alpha, &piece);
+            else drawBitmap(target, *op.picture, op.m, op.alpha, &piece);
+        }
     }
 }
 

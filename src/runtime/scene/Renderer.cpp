@@ -161,21 +161,25 @@ void Renderer::drawAsShown(Node& node, Bitmap& target) {
     draw(node, target, parents);
 }
 
-void Renderer::drawAll(Node& root, Bitmap& target, Color background) {
-    target.fill(background);
+DrawList Renderer::stageList(Node& root, const Bitmap& target, Color background) {
     m_groupWidth = target.width();
     m_groupHeight = target.height();
     DrawList list;
+    // The background is the list's first operation, so a picture that covers the
+    // stage hides it too.
+    list.push_back(DrawOp::fill(target.width(), target.height(), Matrix(), Color{background.r, background.g, background.b, 255}, 1.0));
     collect(root, list, Matrix());
-    drawList(list, target);
+    return list;
+}
+
+void Renderer::drawAll(Node& root, Bitmap& target, Color background) {
+    if (background.a != 255) target.fill(background);
+    drawList(stageList(root, target, background), target);
 }
 
 std::vector<ClipRect> Renderer::drawChanges(Node& root, Bitmap& retained, Color background) {
     const ClipRect whole{0, 0, retained.width(), retained.height()};
-    m_groupWidth = retained.width();
-    m_groupHeight = retained.height();
-    DrawList list;
-    collect(root, list, Matrix());
+    DrawList list = stageList(root, retained, background);
     std::vector<ClipRect> changed;
     if (m_retainedTarget != &retained || m_retainedWidth != retained.width() || m_retainedHeight != retained.height() ||
         m_retainedBackground != background) {
@@ -184,7 +188,7 @@ std::vector<ClipRect> Renderer::drawChanges(Node& root, Bitmap& retained, Color 
         changed = changedAreas(m_retained, list, whole);
     }
     for (const ClipRect& r : changed) {
-        fillArea(retained, r, background);
+        if (background.a != 255) fillArea(retained, r, background);
         drawList(list, retained, &r);
     }
     m_retained = std::move(list);

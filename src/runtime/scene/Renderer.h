@@ -29,12 +29,9 @@ public:
     // looks different from the last one drawn into it are drawn again, and returned
     // (none when nothing changed). Another bitmap, size or background draws it all.
     std::vector<ClipRect> drawChanges(Node& root, Bitmap& retained, Color background);
-    // The operations that draw the tree now, bottom first (the benchmarks replay them).
-    DrawList drawListOf(Node& root) {
-        DrawList list;
-        collect(root, list, Matrix());
-        return list;
-    }
+    // The operations that draw the tree over the background into target now, bottom
+    // first, as drawAll draws them (the benchmarks replay them).
+    DrawList stageList(Node& root, const Bitmap& target, Color background);
     // Has every picture a tree uses rasterised on a worker thread, so the first
     // frame of a screen seldom waits for its art and the start waits for none.
     // Trees given first are done first.
