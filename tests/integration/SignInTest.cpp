@@ -408,3 +408,30 @@ TEST_F(SignInTest, TheBackKeyAfterASignInLeavesTheMenuAsTheSignInLeftIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines hide values by their names only. A session id as short as "http" is
+// hidden in the verify body and nowhere else, and the photo address's token
+// is hidden while the rest of the address stays readable.
+TEST_F(SignInTest, CallsAndLogHideNamedValuesAndTouchNothingElse) {
+    server.body("/createAuthUri", nlohmann::json{{"sessionId", "http"}, {"authUri", AuthUri}}.dump(),
+                "application/json");
+    const std::string photo = server.url("/photo.png") + "?size=100&access_token=PHOTO-TOKEN-4d2a";
+    server.body("/verifyAssertion", verifyAnswer("Мурка", photo), "application/json");
+    auto r = run("store-set /localhost fac text 0\n" + std::string(Start) + "tap kfc\nnet-wait 5000\nweb-location " +
+                 Accepted + "\nnet-wait 5000\nnet-wait 5000\ncalls\n");
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(
+        r.has("http POST " + server.url("/verifyAssertion") +
+              R"(?key=<redacted> {"requestUri":"<redacted>","sessionId":"<redacted>","returnSecureToken":true})"));
+    const std::string shownPhoto = "http GET " + server.url("/photo.png") + "?size=100&access_token=<redacted>";
+    EXPECT_TRUE(r.has(shownPhoto));
+    for (const auto& line : r.lines) EXPECT_EQ(line.find("PHOTO-TOKEN"), std::string::npos) << line;
+    EXPECT_EQ(stderrText.find("PHOTO-TOKEN"), std::string::npos);
+    // The photo's failure is logged with its address, token hidden.
+    EXPECT_NE(stderrText.find(server.url("/photo.png") + "?size=100&access_token=<redacted> failed"), std::string::npos)
+        << stderrText;
+}
+
+}  // namespace
