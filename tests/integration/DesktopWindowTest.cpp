@@ -21,6 +21,10 @@
 #include <sstream>
 #include <thread>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "../support/LoopbackServer.h"
 #include "DriverRun.h"
 #include "runtime/gfx/ImageIO.h"
 #include "runtime/store/StoreManager.h"
@@ -160,6 +164,10 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+    void place(int x, int y, int width, int height) const {
+        m_display.run("xdotool windowsize " + m_window + " " + std::to_string(width) + " " + std::to_string(height));
+        m_display.run("xdotool windowmove " + m_window + " " + std::to_string(x) + " " + std::to_string(y));
     }
     // Keys as the keyboard sends them to the focused window (the game's own:
     // under openbox it has the focus, without a window manager it lies under
@@ -370,4 +378,65 @@ TEST(DesktopWindow, EveryWayOutEndsTheGameCleanly) {
         rt::StoreManager stores(dir.path() / "data");
         EXPECT_EQ(rt::toText(stores.open("/localhost", "/")->get("nal")), "3");
     }
+}
+
+// The web sign-in on the desktop: the sign-in window opens over the game's
+// window, at the place and size the player gave it, under a window manager.
+TEST(DesktopWindow, TheSignInWindowOpensOverTheGameWindow) {
+    const std::filesystem::path helper = std::filesystem::path(HC_DESKTOP_PATH).parent_path() / "hidden-cats-webview";
+    if (!windowManagerTools() || !std::filesystem::exists(helper))
+        GTEST_SKIP() << "needs Xvfb, openbox, xdotool, xprop and the sign-in helper";
+    testsupport::LoopbackServer service;
+    service.body("/createAuthUri",
+                 nlohmann::json{{"sessionId", "SESSION-desktop-1"}, {"authUri", service.url("/login")}}.dump(),
+                 "application/json");
+    service.body("/login", "<html><body>sign in</body></html>", "text/html");
+    hctest::TempDir dir;
+    auto settings = nlohmann::json::parse(hctest::readWholeFile(std::string(HC_SOURCE_DIR) + "/assets/settings.json"));
+    settings["FIREBASE_CREATE_AUTH_URL"] = service.url("/createAuthUri");
+    settings["FIREBASE_VERIFY_ASSERTION_URL"] = service.url("/verifyAssertion");
+    std::ofstream(dir.path() / "settings.json") << settings.dump();
+
+    // kfc's centre, in stage pixels, from the menu's scene.
+    auto menu = nlohmann::json::parse(hctest::readWholeFile(std::string(HC_SOURCE_DIR) + "/assets/scenes/menu.json"));
+    std::optional<std::pair<double, double>> kfc;
+    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& n) {
+        if (n.is_object() && n.value("name", "") == "kfc")
+            kfc = {n.value("x", 0.0) + n.value("w", 0.0) / 2, n.value("y", 0.0) + n.value("h", 0.0) / 2};
+        if (n.is_object() && n.contains("children")) find(n["children"]);
+        if (n.is_array())
+            for (const auto& c : n) find(c);
+    };
+    find(menu);
+    ASSERT_TRUE(kfc);
+
+    VirtualDisplay display(1600, 900, true);
+    DesktopGame game(display, dir.path() / "data", {"--windowed", "--settings", (dir.path() / "settings.json").string()});
+    ASSERT_TRUE(game.hasWindow());
+    ASSERT_TRUE(game.becomesAWindow());
+    // A place and size of the player's choosing, not the stage's; the window
+    // manager's frame puts the window's inside a little off the place asked.
+    game.place(211, 97, 1200, 675);
+    ASSERT_TRUE(game.becomes([](const Geometry& g) { return g.w == 1200 && g.h == 675 && g.x > 200; }))
+        << game.geometry();
+    const Geometry wanted = game.geometry();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));  // the menu is up and takes taps
+    const double scale = 1200.0 / 960;
+    game.click(static_cast<int>(kfc->first * scale), static_cast<int>(kfc->second * scale));
+
+    std::string helperWindow;
+    for (int i = 0; i < 200 && helperWindow.empty(); ++i) {
+        std::istringstream found(display.run("xdotool search --onlyvisible --classname hidden-cats-webview"));
+        found >> helperWindow;
+        if (helperWindow.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(helperWindow.empty()) << "no sign-in window";
+    Geometry shown;
+    for (int i = 0; i < 100 && !(shown == wanted); ++i) {
+        std::string out = display.run("xdotool getwindowgeometry " + helperWindow);
+        std::sscanf(out.c_str() + std::min(out.find("Position:"), out.size()), "Position: %d,%d", &shown.x, &shown.y);
+        std::sscanf(out.c_str() + std::min(out.find("Geometry:"), out.size()), "Geometry: %dx%d", &shown.w, &shown.h);
+        if (!(shown == wanted)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(shown, wanted);
 }

@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "Hidden Cats");
     gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+    // The place is the game window's own, inside any frame the window manager
+    // adds: static gravity puts this window's inside there too, over the game.
+    gtk_window_set_gravity(GTK_WINDOW(window), GDK_GRAVITY_STATIC);
     gtk_window_move(GTK_WINDOW(window), x, y);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
