@@ -27,10 +27,10 @@ protected:
 
 TEST_F(SoundAudio, RecordsPlaysAndStopsWithTheSoundsName) {
     int menu = m_audio.play("SoundId3", 0, 50);
-    int coin = m_audio.play("coin", 250.5, 1);
+    int search = m_audio.play("SoundId", 250.5, 1);
     int again = m_audio.play("SoundId3", 1500, 0);
     EXPECT_EQ(menu, 1);
-    EXPECT_EQ(coin, 2);
+    EXPECT_EQ(search, 2);
     EXPECT_EQ(again, 3);
     m_audio.stop(menu);
     m_audio.stop(menu);  // already stopped
@@ -38,20 +38,20 @@ TEST_F(SoundAudio, RecordsPlaysAndStopsWithTheSoundsName) {
     m_audio.stop(99);
     EXPECT_TRUE(m_audio.playing(again));  // stopping one channel leaves the other of the same sound
     m_audio.stop(again);
-    EXPECT_EQ(m_calls.take(), (Lines{"sound play SoundId3 0 50", "sound play coin 250.5 1",
+    EXPECT_EQ(m_calls.take(), (Lines{"sound play SoundId3 0 50", "sound play SoundId 250.5 1",
                                      "sound play SoundId3 1500 0", "sound stop SoundId3", "sound stop SoundId3"}));
-    EXPECT_TRUE(m_audio.playing(coin));
+    EXPECT_TRUE(m_audio.playing(search));
     EXPECT_TRUE(m_logged.empty());
 }
 
 TEST_F(SoundAudio, AnUnknownSoundFailsLoudlyAndPlaysNothing) {
-    for (const char* name : {"SoundId4", "", "../sounds/click", "click.json"}) {
+    for (const char* name : {"SoundId4", "", "../sounds/SoundId", "SoundId.json"}) {
         m_logged.clear();
         EXPECT_EQ(m_audio.play(name, 0, 1), 0) << name;
         EXPECT_EQ(m_logged.size(), 1u) << name;
     }
     EXPECT_TRUE(m_calls.take().empty());
-    EXPECT_EQ(m_audio.play("click", 0, 1), 1);  // failures use up no channel ids
+    EXPECT_EQ(m_audio.play("SoundId", 0, 1), 1);  // failures use up no channel ids
 }
 
 TEST_F(SoundAudio, VolumeIsRecordedShortAndHeldToItsRange) {

@@ -63,8 +63,8 @@ TEST(SoundShippedTunes, EveryTuneLoadsAndSoundsRight) {
     }
     rt::setLogSink(std::move(old));
     EXPECT_TRUE(logged.empty()) << logged.front();
-    for (const char* needed : {"SoundId3", "SoundId", "click", "find", "miss", "coin", "spin"})
-        EXPECT_EQ(names.count(needed), 1u) << needed;
+    // The two the game plays, and nothing it never plays.
+    EXPECT_EQ(names, (std::set<std::string>{"SoundId3", "SoundId"}));
 }
 
 }  // namespace

@@ -176,9 +176,12 @@ std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& t
         auto cls = m_classes.find(d["class"].get<std::string>());
         if (cls != m_classes.end()) cls->second(*node);
     }
-    // The editor state: frame 1 (running its actions), playing when asked.
-    node->gotoAndStop(1);
-    if (d.value("play", false)) node->play();
+    // The editor state: frame 1, running its actions. A clip placed playing
+    // enters frame 1 already playing, so an action there that stops it holds.
+    if (d.value("play", false))
+        node->gotoAndPlay(1);
+    else
+        node->gotoAndStop(1);
     return node;
 }
 
