@@ -71,8 +71,8 @@ void WebSignIn::startAuth(const std::string& providerId) {
     nlohmann::ordered_json body = {{"continueUri", m_run.FIREBASE_REDIRECT_URL}, {"providerId", providerId}};
     m_createAuth = post(m_run.FIREBASE_CREATE_AUTH_URL, bodyText(body));
     if (!m_createAuth) return;
-    m_createAuth->addListener(rt::EventType::Complete, "authURLCreated", [this](rt::Event&) { authURLCreated(); });
-    m_createAuth->addListener(rt::EventType::IoError, "errorHandler", [this](rt::Event&) {
+    m_life.listen(*m_createAuth, rt::EventType::Complete, "authURLCreated", [this](rt::Event&) { authURLCreated(); });
+    m_life.listen(*m_createAuth, rt::EventType::IoError, "errorHandler", [this](rt::Event&) {
         m_createAuth.reset();
         errorHandler();
     });
@@ -110,8 +110,8 @@ void WebSignIn::authURLCreated() {
         v->kvk->show();
         return;
     }
-    webView->addListener(rt::EventType::LocationChange, LocationListener, [this](rt::Event&) { changeLocation(); });
-    webView->addListener(rt::EventType::WebViewClosed, ClosedListener, [this](rt::Event&) { webViewClosed(); });
+    m_life.listen(*webView, rt::EventType::LocationChange, LocationListener, [this](rt::Event&) { changeLocation(); });
+    m_life.listen(*webView, rt::EventType::WebViewClosed, ClosedListener, [this](rt::Event&) { webViewClosed(); });
     // Over the whole display as it is now, above the menu; the player signs
     // in on the provider's pages inside it.
     rt::Stage& stage = m_mc.runtime().stage();
@@ -136,10 +136,10 @@ void WebSignIn::getAccountInfo() {
     if (!transfer) return;
     m_verify = transfer;
     std::weak_ptr<rt::HttpTransfer> weak = transfer;
-    transfer->addListener(rt::EventType::Complete, "registerComplete", [this, weak](rt::Event&) {
+    m_life.listen(*transfer, rt::EventType::Complete, "registerComplete", [this, weak](rt::Event&) {
         if (m_verify == weak.lock()) registerComplete();
     });
-    transfer->addListener(rt::EventType::IoError, "errorHandler", [this, weak](rt::Event&) {
+    m_life.listen(*transfer, rt::EventType::IoError, "errorHandler", [this, weak](rt::Event&) {
         if (m_verify == weak.lock()) m_verify.reset();
         errorHandler();
     });

@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "runtime/time/Scope.h"
+
 namespace rt {
-class Scope;
 class HttpTransfer;
 class WebView;
 }  // namespace rt
@@ -55,6 +56,8 @@ private:
     // Set while the create-auth request has no answer: one sign-in at a time.
     std::shared_ptr<rt::HttpTransfer> m_createAuth;
     std::shared_ptr<rt::HttpTransfer> m_verify;
+    // The requests' and the view's listeners, ended with the sign-in's owner.
+    rt::Scope m_life;
 };
 
 }  // namespace hc

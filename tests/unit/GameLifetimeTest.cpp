@@ -81,7 +81,7 @@ TEST_P(GameLifetime, NothingOfTheGameRunsOnceItIsGone) {
     // Everything the platform may still do after the game: frames, timers,
     // the app's focus, an advert's video, taps anywhere on the stage.
     rt::Stage& stage = headless->runtime().stage();
-    headless->advance(100);
+    headless->advance(3000);
     stage.deactivate();
     stage.activate();
     headless->ads().sendVideo();
