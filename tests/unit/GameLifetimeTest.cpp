@@ -5,14 +5,10 @@
 // handler that outlives what it captured.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "runtime/backend/headless/HeadlessPlatform.h"
-#include "shell/MainController.h"
+#include "CatSearchFixture.h"
 
 namespace {
 
@@ -35,52 +31,33 @@ const Visit Visits[] = {
     {"StageTwoHost", {"igrap", "igra/kot3"}, 200},
 };
 
-class GameLifetime : public ::testing::TestWithParam<Visit> {
-protected:
-    void SetUp() override {
-        std::random_device rd;
-        m_dir = std::filesystem::temp_directory_path() / ("hc-life-" + std::to_string(rd()) + std::to_string(rd()));
-        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir);
-        game = std::make_unique<hc::MainController>(
-            headless->platform(), hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
-        game->start();
-    }
-    void TearDown() override {
-        game.reset();
-        headless.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    void tap(const std::string& path) {
-        rt::Node& n = game->screen().at(path);
-        headless->runtime().stage().tap(
-            n.worldMatrix().apply({-n.pivotX() + n.baseWidth() / 2, -n.pivotY() + n.baseHeight() / 2}));
-    }
-
-    std::unique_ptr<rt::HeadlessPlatform> headless;
-    std::unique_ptr<hc::MainController> game;
-
-private:
-    std::filesystem::path m_dir;
-};
+// The cat search's fixture serves every screen: the real game, headless, on
+// the menu with its start timer fired.
+class GameLifetime : public hctest::CatSearchFixture, public ::testing::WithParamInterface<Visit> {};
 
 TEST_P(GameLifetime, NothingOfTheGameRunsOnceItIsGone) {
     const Visit& visit = GetParam();
-    headless->advance(1600);  // the menu's start timer has fired
     for (const char* path : visit.taps) {
         tap(path);
         headless->advance(50);
     }
     if (visit.taps.empty()) {
         // The menu visit starts afresh, its start timer still to come.
-        game->showScreen(hc::ScreenId::Menu);
+        mc->showScreen(hc::ScreenId::Menu);
     }
     headless->advance(visit.playMs);
-    game.reset();
+    mc.reset();
 
-    // Everything the platform may still do after the game: frames, timers,
-    // the app's focus, an advert's video, taps anywhere on the stage.
+    // Nothing of the game is left registered with what outlives it...
     rt::Stage& stage = headless->runtime().stage();
+    for (const char* type : {rt::EventType::EnterFrame, rt::EventType::Activate, rt::EventType::Deactivate})
+        EXPECT_FALSE(stage.hasListener(type)) << type;
+    EXPECT_FALSE(headless->ads().hasListener(rt::EventType::VideoReceived));
+    EXPECT_LT(headless->runtime().scheduler().nextDue(), 0) << "a timer still runs";
+    EXPECT_EQ(stage.screen(), nullptr);
+
+    // ...and everything the platform may still do after the game runs none of
+    // it: frames, timers, the app's focus, an advert's video, taps anywhere.
     headless->advance(3000);
     stage.deactivate();
     stage.activate();
@@ -88,7 +65,6 @@ TEST_P(GameLifetime, NothingOfTheGameRunsOnceItIsGone) {
     for (double x = 20; x < stage.stageWidth(); x += 80)
         for (double y = 20; y < stage.stageHeight(); y += 80) stage.tap({x, y});
     headless->advance(12000);
-    SUCCEED();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScreen, GameLifetime, ::testing::ValuesIn(Visits),
