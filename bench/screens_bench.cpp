@@ -74,7 +74,7 @@ const Screen kScreens[] = {
     {"menu", [](Game&) {}},
     {"cat search, loupe running",
      [](Game& g) {
-         hc::writeNumber(*g.mc.m7o77, hc::SharedKey::nal, 5);
+         hc::writeNumber(*g.mc.run().m7o77, hc::SharedKey::nal, 5);
          g.tap("igrap");
          g.tap("igra/kot1");
          g.tap("zzz");
