@@ -17,6 +17,8 @@ struct Visit {
     std::vector<const char*> taps;  // from the menu, as the player goes
     double playMs;                  // time on the screen before the game goes
 };
+// ctest lists each case by this, not by its bytes.
+void PrintTo(const Visit& c, std::ostream* os) { *os << c.name; }
 
 const Visit Visits[] = {
     {"MenuBeforeItsStartTimer", {}, 500},

@@ -109,6 +109,8 @@ struct PlacementCase {
     const char* name;
     double px, py;
 };
+// ctest lists each case by this, not by its bytes.
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class GfxDisplacementPlacement : public ::testing::TestWithParam<PlacementCase> {};
 

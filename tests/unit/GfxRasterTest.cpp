@@ -58,6 +58,8 @@ struct OverCase {
     double alpha;
     Color want;
 };
+// ctest lists each case by this, not by its bytes.
+void PrintTo(const OverCase& c, std::ostream* os) { *os << c.name; }
 
 class GfxCompositing : public ::testing::TestWithParam<OverCase> {};
 
@@ -100,6 +102,7 @@ struct TranslateCase {
     double alpha;
     bool clipped;
 };
+void PrintTo(const TranslateCase& c, std::ostream* os) { *os << c.name; }
 
 class GfxFastPath : public ::testing::TestWithParam<TranslateCase> {};
 
@@ -141,6 +144,7 @@ struct TurnCase {
     Matrix m;
     int wantX, wantY;  // where source pixel (3, 0) of a 4x2 sprite lands
 };
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 class GfxTransform : public ::testing::TestWithParam<TurnCase> {};
 

@@ -274,6 +274,8 @@ struct FailureCase {
     bool anyProgress;    // whether Progress may come before the IoError
     const char* reason;  // part of the error text, so each case fails for its own cause
 };
+// ctest lists each case by this, not by its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class HttpFailureTest : public HttpClientTest, public ::testing::WithParamInterface<FailureCase> {};
 

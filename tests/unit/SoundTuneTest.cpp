@@ -1,8 +1,10 @@
 // Tune files: the note text, the JSON around it, and what a bad file does.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "runtime/core/Log.h"
 #include "runtime/sound/Tune.h"
@@ -17,6 +19,27 @@ struct NoteCase {
     double length;
     double velocity;
 };
+
+// ctest lists each case by its note text, not by its bytes.
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+// A test name from the note text: sharps, flats, durations and the rest spelt
+// in letters, since names take only letters, digits and underscores.
+std::string noteCaseName(const testing::TestParamInfo<NoteCase>& info) {
+    std::string name;
+    for (const char* p = info.param.text; *p; ++p) {
+        const char c = *p;
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        else if (c == '#') name += "Sharp";
+        else if (c == ':') name += "_For";
+        else if (c == '/') name += "Of";
+        else if (c == '.') name += std::isdigit(static_cast<unsigned char>(p[1])) ? "Point" : "Dotted";
+        else if (c == '+') name += "And";
+        else if (c == '@') name += "_At";
+        else if (c == '|') name += "Bar";
+    }
+    return name;
+}
 
 class SoundNoteTest : public testing::TestWithParam<NoteCase> {};
 
@@ -45,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SoundNoteTest,
                                          NoteCase{"D5:1/4.", {74}, 0.375, 1},
                                          NoteCase{"C4+E4+G4:1/2", {60, 64, 67}, 0.5, 1},
                                          NoteCase{"x@0.5:1/16", {NoteEvent::kHit}, 0.0625, 0.5},
-                                         NoteCase{"  |  F#2@0:1/32 | ", {42}, 0.03125, 0}));
+                                         NoteCase{"  |  F#2@0:1/32 | ", {42}, 0.03125, 0}),
+                         noteCaseName);
 
 TEST(SoundNoteText, TimesRunOnThroughRestsGroupsAndBars) {
     rt::Track track;
