@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -102,4 +104,150 @@ TEST(StoreDurability, KilledWriterLeavesOneWholeFlushedState) {
     }
     EXPECT_GT(stored, 0);
     fs::remove_all(dir);
+}
+
+namespace {
+
+// The default file system of SQLite, counting the syncs that reach it.
+class SyncCounter {
+public:
+    SyncCounter() {
+        s_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_base;
+        m_vfs.zName = "hc-sync-counter";
+        m_vfs.szOsFile = static_cast<int>(sizeof(Wrapped)) + s_base->szOsFile;
+        m_vfs.xOpen = &open;
+        m_vfs.pNext = nullptr;
+        sqlite3_vfs_register(&m_vfs, 1);
+        s_syncs = 0;
+    }
+    ~SyncCounter() { sqlite3_vfs_unregister(&m_vfs); }
+    static int syncs() { return s_syncs; }
+
+private:
+    struct Wrapped {
+        sqlite3_file base;
+        sqlite3_file* real;  // right behind this, in the same allocation
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<Wrapped*>(f)->real; }
+    static const sqlite3_io_methods* io(sqlite3_file* f) { return real(f)->pMethods; }
+
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+        auto* w = reinterpret_cast<Wrapped*>(f);
+        w->real = reinterpret_cast<sqlite3_file*>(w + 1);
+        int rc = s_base->xOpen(s_base, name, w->real, flags, outFlags);
+        w->base.pMethods = w->real->pMethods ? &methods(w->real->pMethods->iVersion) : nullptr;
+        return rc;
+    }
+
+    static sqlite3_io_methods& methods(int version) {
+        static sqlite3_io_methods m = [] {
+            sqlite3_io_methods m{};
+            m.xClose = [](sqlite3_file* f) { return io(f)->xClose(real(f)); };
+            m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return io(f)->xRead(real(f), b, n, o); };
+            m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+                return io(f)->xWrite(real(f), b, n, o);
+            };
+            m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return io(f)->xTruncate(real(f), size); };
+            m.xSync = [](sqlite3_file* f, int flags) {
+                ++s_syncs;
+                return io(f)->xSync(real(f), flags);
+            };
+            m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return io(f)->xFileSize(real(f), size); };
+            m.xLock = [](sqlite3_file* f, int level) { return io(f)->xLock(real(f), level); };
+            m.xUnlock = [](sqlite3_file* f, int level) { return io(f)->xUnlock(real(f), level); };
+            m.xCheckReservedLock = [](sqlite3_file* f, int* out) { return io(f)->xCheckReservedLock(real(f), out); };
+            m.xFileControl = [](sqlite3_file* f, int op, void* arg) { return io(f)->xFileControl(real(f), op, arg); };
+            m.xSectorSize = [](sqlite3_file* f) { return io(f)->xSectorSize(real(f)); };
+            m.xDeviceCharacteristics = [](sqlite3_file* f) { return io(f)->xDeviceCharacteristics(real(f)); };
+            m.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+                return io(f)->xShmMap(real(f), page, size, extend, out);
+            };
+            m.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+                return io(f)->xShmLock(real(f), offset, n, flags);
+            };
+            m.xShmBarrier = [](sqlite3_file* f) { io(f)->xShmBarrier(real(f)); };
+            m.xShmUnmap = [](sqlite3_file* f, int del) { return io(f)->xShmUnmap(real(f), del); };
+            m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return io(f)->xFetch(real(f), o, n, p); };
+            m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return io(f)->xUnfetch(real(f), o, p); };
+            return m;
+        }();
+        // Only what the real file offers: the version says which members it has.
+        m.iVersion = std::min(version, 3);
+        return m;
+    }
+
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline int s_syncs = 0;
+    sqlite3_vfs m_vfs{};
+};
+
+struct DurabilityFolder : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "hc-store-sync-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    // What another reader of the file finds for the key, or "missing".
+    std::string onDisk(const fs::path& file, const std::string& key) {
+        sqlite3* db = nullptr;
+        std::string out = "missing";
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return out;
+    }
+    void execOnFile(const fs::path& file, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(db);
+    }
+};
+
+}  // namespace
+
+TEST_F(DurabilityFolder, EveryFlushThatWritesIsSyncedToTheDisk) {
+    SyncCounter counter;
+    rt::StoreManager stores(dir);
+    auto s = stores.open("/localhost", "/");
+    ASSERT_FALSE(s->inMemoryOnly());
+    for (int round = 1; round <= 3; ++round) {
+        s->set("score", StoreValue::text(std::to_string(round)));
+        const int before = SyncCounter::syncs();
+        ASSERT_TRUE(s->flush());
+        // Synced before flush() says yes: a power cut after it keeps the score.
+        EXPECT_GE(SyncCounter::syncs() - before, 1) << "round " << round;
+    }
+}
+
+TEST_F(DurabilityFolder, AFailedFlushLeavesTheLaterOnesWorking) {
+    rt::StoreManager stores(dir);
+    auto s = stores.open("myVars");
+    s->set("var1", StoreValue::text("1"));
+    ASSERT_TRUE(s->flush());
+    // Another writer's rule refuses one value, in the middle of the flush's transaction.
+    execOnFile(s->file(),
+               "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.value = 'refused' "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    s->set("var2", StoreValue::text("2"));
+    s->set("var1", StoreValue::text("refused"));
+    EXPECT_FALSE(s->flush());
+    s->set("var1", StoreValue::text("3"));
+    EXPECT_TRUE(s->flush()) << "one failed flush broke the next";
+    s->set("var3", StoreValue::text("4"));
+    EXPECT_TRUE(s->flush());
+    EXPECT_EQ(onDisk(s->file(), "var1"), "3");
+    EXPECT_EQ(onDisk(s->file(), "var2"), "2");
+    EXPECT_EQ(onDisk(s->file(), "var3"), "4");
 }
