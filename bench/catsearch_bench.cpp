@@ -19,6 +19,7 @@ namespace {
 using hcbench::Clock;
 using hcbench::median;
 using hcbench::ms;
+using hcbench::Pace;
 
 rt::Point centreOf(rt::Node& n) {
     return n.worldMatrix().apply({-n.pivotX() + n.baseWidth() / 2, -n.pivotY() + n.baseHeight() / 2});
@@ -57,24 +58,29 @@ int main() {
     auto base = std::filesystem::temp_directory_path() / "hc-bench-catsearch";
     std::filesystem::remove_all(base);
 
-    std::vector<double> frames;
+    std::vector<double> frames, paced;
     {
         Game g(base / "loupe");
         g.toCatSearch(1000);
         rt::Bitmap frame(rt::Runtime::StageWidth, rt::Runtime::StageHeight);
         rt::Stage& stage = g.headless.runtime().stage();
-        for (int i = 0; i < 600; ++i) {
-            // A fresh loupe before the countdown can end the one running.
-            if (i % 150 == 0) {
-                g.tap(g.mc.screen().at("men"));
-                g.tap(g.mc.screen().at("mep/lupa"));
+        const auto run = [&](int count, Pace pace, std::vector<double>& out) {
+            for (int i = 0; i < count; ++i) {
+                // A fresh loupe before the countdown can end the one running.
+                if (i % 150 == 0) {
+                    g.tap(g.mc.screen().at("men"));
+                    g.tap(g.mc.screen().at("mep/lupa"));
+                }
+                stage.setPointer({200.0 + (i * 7) % 560, 120.0 + (i * 5) % 360});
+                auto t0 = Clock::now();
+                g.headless.advance(g.headless.runtime().framePeriodMs());
+                g.headless.draw(frame);
+                out.push_back(ms(t0, Clock::now()));
+                hcbench::pauseFor(pace, g.headless.runtime().framePeriodMs(), out.back());
             }
-            stage.setPointer({200.0 + (i * 7) % 560, 120.0 + (i * 5) % 360});
-            auto t0 = Clock::now();
-            g.headless.advance(g.headless.runtime().framePeriodMs());
-            g.headless.draw(frame);
-            frames.push_back(ms(t0, Clock::now()));
-        }
+        };
+        run(600, Pace::BackToBack, frames);
+        run(150, Pace::Paced, paced);
     }
 
     std::vector<double> games;
@@ -89,7 +95,8 @@ int main() {
         games.push_back(ms(t0, Clock::now()));
     }
 
-    std::printf("cat search frame with the loupe (update + lens + render): median %.3f ms\n", median(frames));
+    hcbench::printSpread("cat search frame with the loupe (update + lens + render), back to back", frames);
+    hcbench::printSpread("cat search frame with the loupe, paced", paced);
     std::printf("whole headless game of 54 finds, from start-up: median %.1f ms\n", median(games));
     std::filesystem::remove_all(base);
 }

@@ -19,10 +19,11 @@ namespace {
 using hcbench::Clock;
 using hcbench::median;
 using hcbench::ms;
+using hcbench::Pace;
 
 // Frames of the shown screen; `each` runs before every frame.
 template <class Each>
-std::vector<double> frames(rt::HeadlessPlatform& headless, int count, Each each) {
+std::vector<double> frames(rt::HeadlessPlatform& headless, int count, Each each, Pace pace = Pace::BackToBack) {
     rt::Bitmap target(rt::Runtime::StageWidth, rt::Runtime::StageHeight);
     std::vector<double> out;
     for (int i = 0; i < count; ++i) {
@@ -31,6 +32,7 @@ std::vector<double> frames(rt::HeadlessPlatform& headless, int count, Each each)
         headless.advance(headless.runtime().framePeriodMs());
         headless.draw(target);
         out.push_back(ms(t0, Clock::now()));
+        hcbench::pauseFor(pace, headless.runtime().framePeriodMs(), out.back());
     }
     return out;
 }
@@ -48,16 +50,18 @@ int main() {
     game.menu().leaveMenu(hc::ScreenId::Clicker);
     // Warm the picture cache first: the first frame of a screen loads its art.
     frames(headless, 30, [](int) {});
-    auto clicker = frames(headless, 300, [&](int i) {
+    const auto clickerStep = [&](int i) {
         if (i % 4 == 0) game.clicker().fl_MouseClickHandlerch1();
-    });
+    };
+    auto clicker = frames(headless, 300, clickerStep);
+    auto clickerPaced = frames(headless, 90, clickerStep, Pace::Paced);
     game.clicker().fl_MouseClickHandlerch1z();
 
     game.menu().leaveMenu(hc::ScreenId::Wheel);
     game.wheel().spin();
     frames(headless, 30, [](int) {});
     // A spin takes 3 s (90 frames); one every 60 frames keeps the arrow turning.
-    auto wheel = frames(headless, 300, [&](int i) {
+    const auto wheelStep = [&](int i) {
         if (i % 60 == 0) {
             headless.random().queue(0.7);
             headless.random().queue(0.3);
@@ -65,10 +69,14 @@ int main() {
         }
         // The balance would run out: keep it topped up as a video would.
         if (i % 60 == 30) game.wheel().onVideoEvent();
-    });
+    };
+    auto wheel = frames(headless, 300, wheelStep);
+    auto wheelPaced = frames(headless, 90, wheelStep, Pace::Paced);
     game.wheel().spin2345778d();
 
-    std::printf("clicker frame (update + render, pump and taps): median %.3f ms\n", median(clicker));
-    std::printf("wheel frame (update + render, spin turning): median %.3f ms\n", median(wheel));
+    hcbench::printSpread("clicker frame (update + render, pump and taps), back to back", clicker);
+    hcbench::printSpread("clicker frame, paced", clickerPaced);
+    hcbench::printSpread("wheel frame (update + render, spin turning), back to back", wheel);
+    hcbench::printSpread("wheel frame, paced", wheelPaced);
     std::filesystem::remove_all(data);
 }

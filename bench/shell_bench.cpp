@@ -38,12 +38,26 @@ int main() {
     game.start();
     headless.advance(1600);
     rt::Bitmap frame(rt::Runtime::StageWidth, rt::Runtime::StageHeight);
-    std::vector<double> frames, flushes;
+    std::vector<double> frames, paced, kept, flushes;
     for (int i = 0; i < 300; ++i) {
         auto t0 = Clock::now();
         headless.advance(headless.runtime().framePeriodMs());
         headless.draw(frame);
         frames.push_back(ms(t0, Clock::now()));
+    }
+    for (int i = 0; i < 90; ++i) {
+        auto t0 = Clock::now();
+        headless.advance(headless.runtime().framePeriodMs());
+        headless.draw(frame);
+        paced.push_back(ms(t0, Clock::now()));
+        hcbench::pauseFor(hcbench::Pace::Paced, headless.runtime().framePeriodMs(), paced.back());
+    }
+    // As the desktop draws: the stage kept, only what changed drawn again.
+    for (int i = 0; i < 300; ++i) {
+        auto t0 = Clock::now();
+        headless.advance(headless.runtime().framePeriodMs());
+        headless.runtime().drawChanges(frame);
+        kept.push_back(ms(t0, Clock::now()));
     }
     for (int i = 0; i < 200; ++i) {
         game.run().m7o77->set("bench", rt::StoreValue::number(i));
@@ -51,8 +65,10 @@ int main() {
         game.run().m7o77->flush();
         flushes.push_back(ms(t0, Clock::now()));
     }
-    std::printf("startup to first menu frame: median %.2f ms\n", median(startups));
-    std::printf("menu frame (update + render): median %.3f ms\n", median(frames));
-    std::printf("shared store flush (durable): median %.3f ms\n", median(flushes));
+    hcbench::printSpread("startup to first menu frame", startups);
+    hcbench::printSpread("menu frame (update + full render), back to back", frames);
+    hcbench::printSpread("menu frame (update + full render), paced", paced);
+    hcbench::printSpread("menu frame at rest (update + changed areas only), back to back", kept);
+    hcbench::printSpread("shared store flush (durable)", flushes);
     std::filesystem::remove_all(base);
 }

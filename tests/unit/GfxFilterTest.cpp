@@ -175,3 +175,37 @@ TEST(GfxDisplacement, NoMapAndAbsurdScalesAreHarmless) {
     EXPECT_EQ(out.pixel(5, 5), kBlack);  // far beyond the source in x
     EXPECT_EQ(out.pixel(15, 5), src.pixel(15, 5));
 }
+
+// A result kept from call to call (the loupe's, each frame) must stay what a fresh
+// apply gives, as the map moves, leaves the source, the source changes or the
+// result is written to by someone else.
+TEST(GfxDisplacement, AKeptResultEqualsAFreshOneAsTheMapMoves) {
+    Bitmap src = snapshot();
+    auto map = constantMap(12, 10, Color{255, 0, 128, 255});
+    DisplacementMapFilter f = filterFor(map, 0, 0);
+    Bitmap kept;
+    DisplacementMapFilter::Kept memory;
+    const struct {
+        double x, y;
+        bool touchSource, touchResult;
+    } steps[] = {{5, 5, false, false},    {5, 5, false, false},   {20.7, 3, false, false}, {-6, -4, false, false},
+                 {55, 35, false, false},  {100, 100, false, false}, {30, 12, true, false},  {30, 12, false, true},
+                 {31, 13, false, false}};
+    for (const auto& step : steps) {
+        if (step.touchSource) src.setPixel(31, 13, Color{1, 2, 3, 4});
+        if (step.touchResult) kept.setPixel(32, 14, Color{9, 9, 9, 9});
+        f.mapPoint = rt::Point{step.x, step.y};
+        f.applyKept(src, kept, memory);
+        Bitmap fresh;
+        f.apply(src, fresh);
+        ASSERT_EQ(kept.width(), fresh.width());
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x)
+                ASSERT_EQ(kept.pixel(x, y), fresh.pixel(x, y)) << "map at " << step.x << "," << step.y << " pixel " << x
+                                                               << "," << y;
+    }
+    // Nothing moved: the kept result is not written, so frames see it unchanged.
+    const uint64_t id = kept.contentId();
+    f.applyKept(src, kept, memory);
+    EXPECT_EQ(kept.contentId(), id);
+}

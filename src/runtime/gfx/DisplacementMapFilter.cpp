@@ -32,13 +32,24 @@ void DisplacementMapFilter::apply(const Bitmap& src, Bitmap& out) const {
         return;
     }
     out = src;  // reuses out's storage when the size is the same
+    int x0, y0, x1, y1;
+    displace(src, out, x0, y0, x1, y1);
+}
+
+void DisplacementMapFilter::displace(const Bitmap& src, Bitmap& out, int& x0, int& y0, int& x1, int& y1) const {
+    x0 = y0 = x1 = y1 = 0;
     if (!map || map->empty() || src.empty()) return;
 
     const int w = src.width(), h = src.height();
     const long long ox = mapOrigin(mapPoint.x), oy = mapOrigin(mapPoint.y);
-    const int x0 = int(std::max(0LL, ox)), x1 = int(std::min<long long>(w, ox + map->width()));
-    const int y0 = int(std::max(0LL, oy)), y1 = int(std::min<long long>(h, oy + map->height()));
-    if (x0 >= x1 || y0 >= y1) return;
+    x0 = int(std::max(0LL, ox));
+    x1 = int(std::min<long long>(w, ox + map->width()));
+    y0 = int(std::max(0LL, oy));
+    y1 = int(std::min<long long>(h, oy + map->height()));
+    if (x0 >= x1 || y0 >= y1) {
+        x0 = y0 = x1 = y1 = 0;
+        return;
+    }
 
     int dxOf[256], dyOf[256];
     offsetTable(scaleX, dxOf);
@@ -57,6 +68,44 @@ void DisplacementMapFilter::apply(const Bitmap& src, Bitmap& out) const {
                 std::memcpy(d, sub, 4);  // DisplacementMode::Color
         }
     }
+}
+
+void DisplacementMapFilter::applyKept(const Bitmap& src, Bitmap& out, Kept& kept) const {
+    const uint64_t mapId = map ? map->contentId() : 0;
+    const long long mx = mapOrigin(mapPoint.x), my = mapOrigin(mapPoint.y);
+    const bool sameSource = &out != &src && kept.outId != 0 && kept.sourceId == src.contentId() &&
+                            kept.outId == out.contentId() && out.width() == src.width() && out.height() == src.height();
+    if (sameSource && kept.mapId == mapId && kept.mapX == mx && kept.mapY == my && kept.componentX == componentX &&
+        kept.componentY == componentY && kept.scaleX == scaleX && kept.scaleY == scaleY && kept.substitute == substitute)
+        return;  // the very same result: untouched, so it still reads as unchanged
+    if (!sameSource) {
+        apply(src, out);
+        kept = Kept{};
+        if (map && !map->empty()) {
+            // Where apply displaced, worked out as displace does.
+            const long long ox = mx, oy = my;
+            kept.x0 = int(std::clamp<long long>(ox, 0, src.width()));
+            kept.x1 = int(std::clamp<long long>(ox + map->width(), 0, src.width()));
+            kept.y0 = int(std::clamp<long long>(oy, 0, src.height()));
+            kept.y1 = int(std::clamp<long long>(oy + map->height(), 0, src.height()));
+        }
+    } else {
+        // Only the last map area goes back to the source's pixels.
+        for (int y = kept.y0; y < kept.y1; ++y)
+            std::memcpy(out.row(y) + size_t(kept.x0) * 4, src.row(y) + size_t(kept.x0) * 4,
+                        size_t(kept.x1 - kept.x0) * 4);
+        displace(src, out, kept.x0, kept.y0, kept.x1, kept.y1);
+    }
+    kept.sourceId = src.contentId();
+    kept.mapId = mapId;
+    kept.outId = out.contentId();
+    kept.mapX = mx;
+    kept.mapY = my;
+    kept.componentX = componentX;
+    kept.componentY = componentY;
+    kept.scaleX = scaleX;
+    kept.scaleY = scaleY;
+    kept.substitute = substitute;
 }
 
 }  // namespace rt

@@ -11,7 +11,9 @@ void BitmapView::setBitmap(std::shared_ptr<Bitmap> b) {
 const Bitmap* BitmapView::drawn() {
     if (!m_bitmap) return nullptr;
     if (!m_filter || !m_filter->map) return m_bitmap.get();
-    m_filter->apply(*m_bitmap, m_filtered);
+    // Kept from frame to frame: only the lens area is redone, and not at all when
+    // neither the picture nor the filter moved.
+    m_filter->applyKept(*m_bitmap, m_filtered, m_kept);
     return &m_filtered;
 }
 

@@ -34,6 +34,7 @@ private:
     std::shared_ptr<Bitmap> m_bitmap;
     std::optional<DisplacementMapFilter> m_filter;
     Bitmap m_filtered;
+    DisplacementMapFilter::Kept m_kept;
 };
 
 // Loads pictures for image views; the platform provides it (over HTTP).
