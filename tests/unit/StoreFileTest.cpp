@@ -2,18 +2,15 @@
 // start, and a disk that refuses writes for a while.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../support/StoreLockHolder.h"
 #include "runtime/core/Log.h"
 #include "runtime/store/StoreManager.h"
 
@@ -40,39 +37,6 @@ protected:
     }
     fs::path file() const { return m_dir / rt::storeFileName("/localhost", "/"); }
 
-    // Another process takes the file's lock, writes `stage`, and lets go after
-    // `holdMs`; returns once the lock is taken.
-    pid_t holdLock(int holdMs) {
-        int ready[2];
-        if (pipe(ready) != 0) return -1;
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(ready[0]);
-            sqlite3* db = nullptr;
-            if (sqlite3_open(file().c_str(), &db) != SQLITE_OK) _exit(3);
-            const char* sql =
-                "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                " INSERT OR REPLACE INTO entries VALUES ('stage', '1');";
-            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) _exit(4);
-            char one = 1;
-            if (write(ready[1], &one, 1) != 1) _exit(5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            _exit(0);
-        }
-        close(ready[1]);
-        char one = 0;
-        if (read(ready[0], &one, 1) != 1) pid = -1;
-        close(ready[0]);
-        return pid;
-    }
-    static int exitOf(pid_t pid) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     fs::path m_dir;
     std::vector<std::string> m_log;
     rt::LogSink m_previousSink;
@@ -97,12 +61,12 @@ private:
 }  // namespace
 
 TEST_F(StoreFileTest, StartWaitsForALockHeldForAMoment) {
-    pid_t holder = holdLock(500);
-    ASSERT_GT(holder, 0);
+    hctest::StoreLockHolder holder(file(), std::chrono::milliseconds(500));
+    ASSERT_TRUE(holder.holding());
     const auto begin = std::chrono::steady_clock::now();
     rt::StoreManager stores(m_dir);
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(300));
-    EXPECT_EQ(exitOf(holder), 0);
+    EXPECT_EQ(holder.exitCode(), 0);
     auto s = stores.open("/localhost", "/");
     EXPECT_FALSE(s->inMemoryOnly());
     EXPECT_EQ(s->get("nal"), StoreValue::number(7));
@@ -113,8 +77,8 @@ TEST_F(StoreFileTest, StartWaitsForALockHeldForAMoment) {
 }
 
 TEST_F(StoreFileTest, FileLockedPastTheWaitIsNeverWritten) {
-    pid_t holder = holdLock(1500);
-    ASSERT_GT(holder, 0);
+    hctest::StoreLockHolder holder(file(), std::chrono::milliseconds(1500));
+    ASSERT_TRUE(holder.holding());
     {
         rt::StoreManager stores(m_dir, std::chrono::milliseconds(200));
         auto s = stores.open("/localhost", "/");
@@ -125,7 +89,7 @@ TEST_F(StoreFileTest, FileLockedPastTheWaitIsNeverWritten) {
         // The run goes on in memory...
         s->set("nal", StoreValue::text("3"));
         EXPECT_EQ(s->get("nal"), StoreValue::text("3"));
-        EXPECT_EQ(exitOf(holder), 0);
+        EXPECT_EQ(holder.exitCode(), 0);
         // ...and never writes its first-run values over the file it did not read.
         EXPECT_FALSE(s->flush());
     }
