@@ -14,6 +14,8 @@ const Hostile kHostile[] = {
     {"endless loop", "while true do end"},
     {"endless loop inside pcall", "while true do pcall(function() while true do end end) end"},
     {"pcall of an error in a loop", "while true do pcall(error, 'x') end"},
+    // Nothing allocates in this loop, so only the spent budget's raise on every instruction ends it.
+    {"pcall of a looping function in a loop", "local function f() while true do end end while true do pcall(f) end"},
     {"endless loop inside a coroutine", "coroutine.wrap(function() while true do end end)()"},
     {"coroutines resumed without end",
      "while true do coroutine.resume(coroutine.create(function() while true do end end)) end"},
@@ -245,4 +247,40 @@ TEST_F(ModuleHostileTest, SlowInstructionsMeetTheTimeBackstop) {
     ASSERT_NE(m, nullptr);
     EXPECT_FALSE(m->running());
     EXPECT_EQ(linesWith("ran past its time budget").size(), 1u);
+}
+
+TEST_F(ModuleHostileTest, EachCountLimitAllowsExactlyItsNumber) {
+    struct Case {
+        const char* what;
+        const char* make;  // one more of the counted thing
+        int rt::ModuleLimits::*limit;
+    };
+    const Case cases[] = {
+        {"timers", "host.every(1000, function() end)", &rt::ModuleLimits::maxTimers},
+        {"one-shot timers", "host.after(1000, function() end)", &rt::ModuleLimits::maxTimers},
+        {"frame handlers", "host.onFrame(function() end)", &rt::ModuleLimits::maxFrameHandlers},
+        {"objects", "host.rect{w = 1, h = 1}", &rt::ModuleLimits::maxObjects},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::ModuleLimits few = limits;
+        few.*c.limit = 3;
+        host = std::make_unique<rt::ModuleHost>(*runtime, *stores, random, few);
+        host->allowStore("/localhost", "/");
+        logs.clear();
+        // Makes as many as it is let, up to one past the limit, and stores how many.
+        const std::string source = std::string("local made = 0\n"
+                                               "for i = 1, 4 do\n"
+                                               "  if not pcall(function() ") +
+                                   c.make +
+                                   " end) then break end\n"
+                                   "  made = made + 1\n"
+                                   "end\n"
+                                   "host.store('/localhost', '/'):set('made', made)\n";
+        rt::ModuleNode* m = load(source);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(rt::toWholeNumber(shared()->get("made")), 3);
+        runtime->stage().retire(*m);
+        advance(50);
+    }
 }
