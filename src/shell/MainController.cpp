@@ -25,13 +25,11 @@ MainController::MainController(rt::Platform platform, AppSettings settings)
     m_clicker = std::make_unique<Clicker>(*this, m_run);
     m_wheel = std::make_unique<Wheel>(*this, m_run);
     m_social = std::make_unique<Social>(*this, m_run);
-    m_screens = {m_menu.get(),
-                 m_clicker.get(),
-                 m_wheel.get(),
-                 m_help.get(),
-                 m_catSearch.get(),
-                 &m_stageHosts->host(ScreenId::StageOneHost),
-                 &m_stageHosts->host(ScreenId::StageTwoHost)};
+    // Each screen knows its own number, so the table cannot put one in another's place.
+    for (Screen* s : std::initializer_list<Screen*>{m_menu.get(), m_clicker.get(), m_wheel.get(), m_help.get(),
+                                                    m_catSearch.get(), &m_stageHosts->host(ScreenId::StageOneHost),
+                                                    &m_stageHosts->host(ScreenId::StageTwoHost)})
+        m_screens[static_cast<int>(s->id()) - 1] = s;
     registerDecorativeClips(runtime().scenes());
 }
 
