@@ -14,6 +14,7 @@
 #include "runtime/backend/headless/HeadlessPlatform.h"
 #include "shell/MainController.h"
 #include "shell/SharedStore.h"
+#include "vkbridge/VK.h"
 
 namespace {
 using hcbench::Clock;
@@ -29,7 +30,7 @@ struct Game {
     rt::HeadlessPlatform headless;
     hc::MainController mc;
     Game(const std::filesystem::path& data)
-        : headless(HC_ASSETS_DIR, data),
+        : headless(HC_ASSETS_DIR, data, hc::VK::EXTENSION_ID),
           mc(headless.platform(), hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json")) {}
 
     void tap(rt::Node& n) { headless.runtime().stage().tap(centreOf(n)); }

@@ -14,6 +14,7 @@
 #include "runtime/backend/headless/HeadlessPlatform.h"
 #include "shell/MainController.h"
 #include "shell/Menu.h"
+#include "vkbridge/VK.h"
 
 namespace {
 using hcbench::Clock;
@@ -41,7 +42,7 @@ std::vector<double> frames(rt::HeadlessPlatform& headless, int count, Each each,
 int main() {
     auto data = std::filesystem::temp_directory_path() / "hc-bench-minigames";
     std::filesystem::remove_all(data);
-    rt::HeadlessPlatform headless(HC_ASSETS_DIR, data);
+    rt::HeadlessPlatform headless(HC_ASSETS_DIR, data, hc::VK::EXTENSION_ID);
     hc::MainController game(headless.platform(), hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
     game.checkScenes();
     game.start();

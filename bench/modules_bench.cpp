@@ -27,6 +27,7 @@
 #include "runtime/store/StoreManager.h"
 #include "shell/MainController.h"
 #include "support/LoopbackServer.h"
+#include "vkbridge/VK.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int r = 0; r < rounds; ++r) {
         auto data = base / ("run" + std::to_string(r));
-        rt::HeadlessPlatform headless(HC_ASSETS_DIR, data);
+        rt::HeadlessPlatform headless(HC_ASSETS_DIR, data, hc::VK::EXTENSION_ID);
         hc::MainController game(headless.platform(), hc::AppSettings::load((base / "settings.json").string()));
         game.start();
         headless.advance(1600);
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
         ok ? "ok  " : "FAIL", median(visits), median(longest), *std::max_element(longest.begin(), longest.end()));
 
     // The watch alone: the stage's own per-frame listeners are the watch.
-    rt::HeadlessPlatform headless(HC_ASSETS_DIR, base / "watch");
+    rt::HeadlessPlatform headless(HC_ASSETS_DIR, base / "watch", hc::VK::EXTENSION_ID);
     hc::MainController game(headless.platform(), hc::AppSettings::load((base / "settings.json").string()));
     game.start();
     headless.advance(1600);

@@ -10,6 +10,7 @@
 
 #include "runtime/backend/headless/HeadlessPlatform.h"
 #include "shell/MainController.h"
+#include "vkbridge/VK.h"
 
 namespace {
 using hcbench::Clock;
@@ -24,7 +25,7 @@ int main() {
     for (int run = 0; run < 15; ++run) {
         auto data = base / std::to_string(run);
         auto t0 = Clock::now();
-        rt::HeadlessPlatform headless(HC_ASSETS_DIR, data);
+        rt::HeadlessPlatform headless(HC_ASSETS_DIR, data, hc::VK::EXTENSION_ID);
         hc::MainController game(headless.platform(), hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
         game.checkScenes();
         game.start();
@@ -33,7 +34,7 @@ int main() {
         headless.draw(frame);
         startups.push_back(ms(t0, Clock::now()));
     }
-    rt::HeadlessPlatform headless(HC_ASSETS_DIR, base / "frames");
+    rt::HeadlessPlatform headless(HC_ASSETS_DIR, base / "frames", hc::VK::EXTENSION_ID);
     hc::MainController game(headless.platform(), hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
     game.start();
     headless.advance(1600);

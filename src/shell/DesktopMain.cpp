@@ -1,7 +1,5 @@
 // The desktop game: a window on SDL2, the stores in the user's data folder,
 // sound through SDL_mixer and the desktop's own stand-ins for phone services.
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -11,10 +9,12 @@
 #include "runtime/CommonServices.h"
 #include "runtime/backend/sdl/DesktopStandIns.h"
 #include "runtime/backend/sdl/SdlAudio.h"
+#include "runtime/backend/sdl/SdlSession.h"
 #include "runtime/backend/sdl/SdlWindow.h"
 #include "runtime/backend/sdl/WebKitView.h"
 #include "runtime/core/Log.h"
 #include "runtime/store/DataFolderLock.h"
+#include "shell/DesktopTexts.h"
 #include "shell/MainController.h"
 
 namespace {
@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     std::filesystem::path data = defaultDataDir();
     std::string settingsFile;
     rt::sdl::WindowOptions options;
+    options.title = hc::WindowTitle;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--windowed")
@@ -78,11 +79,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    SDL_Init(0);
-    int rc = runGame(assets, data, settings, options);
-    // Every SDL object (audio, window) is gone by now, as SDL_Quit requires.
-    SDL_Quit();
-    return rc;
+    rt::sdl::SdlSession sdl;
+    // Every SDL object (audio, window) is gone when runGame returns.
+    return runGame(assets, data, settings, options);
 }
 
 namespace {
@@ -95,7 +94,7 @@ int runGame(const std::filesystem::path& assets, const std::filesystem::path& da
     rt::sdl::SdlAudio audio(assets);
     audio.preloadAll();
     // No VK extension on the desktop: the hub stays empty and the game runs without VK.
-    rt::sdl::DesktopStandIns standIns(services.runtime());
+    rt::sdl::DesktopStandIns standIns(services.runtime(), hc::houseAdvert());
     // The sign-in window opens over the game's window, wherever that is then.
     rt::sdl::WebKitViews webViews(rt::sdl::WebKitViews::besideExecutable(), rt::sdl::placeOf(window.handle()));
     services.attach({audio, standIns.ads(), standIns.vibrator(), standIns.browser(), webViews});

@@ -28,7 +28,8 @@ public:
     static constexpr const char* RESPONSE = "response";
     static constexpr const char* ERROR = "Error";
     static constexpr const char* FAIL = "Failed";
-    static constexpr const char* EXTENSION_ID = rt::ExtensionId::Vk;
+    // The id under which the platform registers the native VK extension.
+    static constexpr const char* EXTENSION_ID = "vk.native";
 
     // Gets the values of one log line (a fixed text first); secrets already masked.
     using LogFunction = std::function<void(const std::vector<nlohmann::json>& values)>;

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string level = cut == std::string::npos ? std::string() : input.substr(cut + 1);
 
     hc::VK::reset();
-    auto vk = rt::headless::installScriptedVk(hub, calls);
+    auto vk = rt::headless::installScriptedVk(hub, hc::VK::EXTENSION_ID, calls);
     // Debug output and a log function on, so log lines and their masking run too.
     hc::VK::init(hub, "1", [](const std::vector<nlohmann::json>& values) {
         for (const auto& v : values) (void)v.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);

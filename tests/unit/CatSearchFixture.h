@@ -15,6 +15,7 @@
 #include "shell/MainController.h"
 #include "shell/SharedStore.h"
 #include "shell/Wiring.h"
+#include "vkbridge/VK.h"
 
 namespace hctest {
 
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         std::random_device rd;
         m_dir = std::filesystem::temp_directory_path() / ("hc-cats-" + std::to_string(rd()) + std::to_string(rd()));
-        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir);
+        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir, hc::VK::EXTENSION_ID);
         mc = std::make_unique<hc::MainController>(headless->platform(),
                                                   hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
         mc->start();

@@ -1,17 +1,19 @@
-// The desktop's house adverts, run headless on a runtime of their own: an
+// The house adverts, run headless on a runtime of their own: an
 // interstitial made ready and shown, a rewarded video received and shown, and
 // each card closed by its own control or by its time.
 #include <gtest/gtest.h>
 
 #include "runtime/Runtime.h"
-#include "runtime/backend/sdl/DesktopServices.h"
+#include "runtime/services/BrowserAddress.h"
+#include "runtime/services/HouseAds.h"
+#include "shell/DesktopTexts.h"
 
 namespace {
 
 class HouseAdsTest : public ::testing::Test {
 protected:
     rt::Runtime runtime{HC_ASSETS_DIR};
-    rt::sdl::HouseAds ads{runtime};
+    rt::HouseAds ads{runtime, hc::houseAdvert()};
 
     void advance(double ms) { runtime.advanceTo(runtime.now() + ms); }
     rt::Point closePoint() {
@@ -26,7 +28,7 @@ TEST_F(HouseAdsTest, AnInterstitialIsReadyShortlyAfterItIsPrepared) {
     EXPECT_EQ(ads.card(), nullptr);  // nothing ready, nothing shown
 
     ads.prepareInterstitial();
-    advance(rt::sdl::HouseAds::PrepareMs - 10);
+    advance(rt::HouseAds::PrepareMs - 10);
     EXPECT_FALSE(ads.interstitialReady());
     advance(20);
     ASSERT_TRUE(ads.interstitialReady());
@@ -35,14 +37,14 @@ TEST_F(HouseAdsTest, AnInterstitialIsReadyShortlyAfterItIsPrepared) {
     ASSERT_NE(ads.card(), nullptr);
     EXPECT_EQ(ads.card()->parent(), &runtime.stage().systemLayer());
     EXPECT_FALSE(ads.interstitialReady());  // one advert, shown once
-    advance(rt::sdl::HouseAds::InterstitialShowMs + 50);
+    advance(rt::HouseAds::InterstitialShowMs + 50);
     EXPECT_EQ(ads.card(), nullptr);
     EXPECT_TRUE(runtime.stage().systemLayer().children().empty());
 }
 
 TEST_F(HouseAdsTest, TheCloseControlTakesTheCardOffAndItsTapsGoNoFurther) {
     ads.prepareInterstitial();
-    advance(rt::sdl::HouseAds::PrepareMs + 10);
+    advance(rt::HouseAds::PrepareMs + 10);
     ads.presentInterstitial();
     ASSERT_NE(ads.card(), nullptr);
 
@@ -63,7 +65,7 @@ TEST_F(HouseAdsTest, TheCloseControlTakesTheCardOffAndItsTapsGoNoFurther) {
     runtime.stage().tap({20, 20});
     EXPECT_EQ(gameTaps, 1);
     // Its own timer finds nothing left to close.
-    advance(rt::sdl::HouseAds::InterstitialShowMs);
+    advance(rt::HouseAds::InterstitialShowMs);
     EXPECT_EQ(ads.card(), nullptr);
 }
 
@@ -75,12 +77,12 @@ TEST_F(HouseAdsTest, APreparedVideoIsReceivedAndPlaysForItsSeconds) {
 
     ads.prepareVideo("unit");
     ads.prepareVideo("unit");  // asked twice while coming: received once
-    advance(rt::sdl::HouseAds::VideoArrivesMs + 10);
+    advance(rt::HouseAds::VideoArrivesMs + 10);
     EXPECT_EQ(received, 1);
 
     ads.presentVideo();
     ASSERT_NE(ads.card(), nullptr);
-    advance(1000 * (rt::sdl::HouseAds::VideoSeconds - 1) + 10);
+    advance(1000 * (rt::HouseAds::VideoSeconds - 1) + 10);
     EXPECT_NE(ads.card(), nullptr);
     advance(1000);
     EXPECT_EQ(ads.card(), nullptr);
@@ -98,7 +100,7 @@ TEST_F(HouseAdsTest, AnInterstitialSendsTheGameToTheBackgroundWhileItShows) {
     runtime.stage().addListener(rt::EventType::Activate, "test", [&](rt::Event&) { heard.push_back("activate"); });
 
     ads.prepareInterstitial();
-    advance(rt::sdl::HouseAds::PrepareMs + 10);
+    advance(rt::HouseAds::PrepareMs + 10);
     ads.presentInterstitial();
     EXPECT_TRUE(heard.empty());  // never inside the game's own call
     advance(40);
@@ -111,11 +113,11 @@ TEST_F(HouseAdsTest, AnInterstitialSendsTheGameToTheBackgroundWhileItShows) {
     // Closed by its time, and with the window's focus lost meanwhile: the game
     // comes back only when both are over.
     ads.prepareInterstitial();
-    advance(rt::sdl::HouseAds::PrepareMs + 10);
+    advance(rt::HouseAds::PrepareMs + 10);
     ads.presentInterstitial();
     advance(40);
     runtime.stage().enterBackground();
-    advance(rt::sdl::HouseAds::InterstitialShowMs + 50);
+    advance(rt::HouseAds::InterstitialShowMs + 50);
     EXPECT_EQ(ads.card(), nullptr);
     EXPECT_EQ(heard.size(), 3u);
     runtime.stage().leaveBackground();
@@ -123,7 +125,7 @@ TEST_F(HouseAdsTest, AnInterstitialSendsTheGameToTheBackgroundWhileItShows) {
     EXPECT_EQ(heard.size(), 4u);
 
     ads.prepareVideo("unit");
-    advance(rt::sdl::HouseAds::VideoArrivesMs + 10);
+    advance(rt::HouseAds::VideoArrivesMs + 10);
     ads.presentVideo();
     ASSERT_NE(ads.card(), nullptr);
     advance(1000);
@@ -133,9 +135,9 @@ TEST_F(HouseAdsTest, AnInterstitialSendsTheGameToTheBackgroundWhileItShows) {
 TEST(HouseAdsGone, AServiceDestroyedWithACardShownLeavesNoTimerBehind) {
     rt::Runtime runtime{HC_ASSETS_DIR};
     {
-        rt::sdl::HouseAds ads(runtime);
+        rt::HouseAds ads(runtime, hc::houseAdvert());
         ads.prepareVideo("unit");
-        runtime.advanceTo(rt::sdl::HouseAds::VideoArrivesMs + 10);
+        runtime.advanceTo(rt::HouseAds::VideoArrivesMs + 10);
         ads.presentVideo();
         ads.prepareInterstitial();
     }
@@ -153,7 +155,7 @@ TEST(XdgBrowserAddress, OnlyWebAddressesPass) {
           Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"https://", false},
           Case{"https:///path", false}, Case{"--help", false}, Case{"https://a.b/x y", false},
           Case{"https://a.b/\n", false}, Case{"", false}, Case{"vk.com", false}})
-        EXPECT_EQ(rt::sdl::XdgBrowser::acceptable(c.url), c.ok) << c.url;
+        EXPECT_EQ(rt::isBrowserAddress(c.url), c.ok) << c.url;
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(VKAnswer, FuzzRegressionInputsRouteQuietly) {
     rt::DeviceInfo::setManufacturer("Android");
     auto previousSink = rt::setLogSink([](const std::string&) {});
     hc::VK::reset();
-    auto vk = rt::headless::installScriptedVk(hub, calls);
+    auto vk = rt::headless::installScriptedVk(hub, hc::VK::EXTENSION_ID, calls);
     size_t logLines = 0;
     hc::VK::init(hub, "1", [&](const std::vector<json>& values) { logLines += values.empty() ? 0 : 1; }, true);
     std::vector<json> answers;

@@ -32,7 +32,7 @@ struct VKBridgeTest : ::testing::Test {
     void SetUp() override {
         VK::reset();
         rt::DeviceInfo::setManufacturer("samsung Android");
-        vk = rt::headless::installScriptedVk(hub, calls);
+        vk = rt::headless::installScriptedVk(hub, hc::VK::EXTENSION_ID, calls);
         previousSink = rt::setLogSink([this](const std::string& line) { debugLines.push_back(line); });
     }
     void TearDown() override {
@@ -47,7 +47,7 @@ struct VKBridgeTest : ::testing::Test {
     // A new run: VK forgets everything and the extension counts ids from 1.
     void freshRun() {
         VK::reset();
-        vk = rt::headless::installScriptedVk(hub, calls);
+        vk = rt::headless::installScriptedVk(hub, hc::VK::EXTENSION_ID, calls);
         calls.take();
         logged.clear();
     }
@@ -260,7 +260,7 @@ TEST_F(VKBridgeTest, InitReachesTheExtensionOncePerRun) {
 }
 
 TEST_F(VKBridgeTest, WithoutTheExtensionVKStaysQuietAndReportsNoLogin) {
-    rt::headless::removeScriptedVk(hub);
+    rt::headless::removeScriptedVk(hub, hc::VK::EXTENSION_ID);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             VK::init(hub, "5555", recorder());
@@ -281,7 +281,7 @@ TEST_F(VKBridgeTest, WithoutTheExtensionVKStaysQuietAndReportsNoLogin) {
     EXPECT_TRUE(calls.lines().empty());
 
     // The extension turns up later: the next init starts it.
-    vk = rt::headless::installScriptedVk(hub, calls);
+    vk = rt::headless::installScriptedVk(hub, hc::VK::EXTENSION_ID, calls);
     VK::init(hub, "5555");
     EXPECT_EQ(calls.take(), std::vector<std::string>{R"(vk init "5555" false)"});
     status("response1", "{}");
@@ -365,7 +365,7 @@ TEST_F(VKBridgeTest, ANewHubIsANewRun) {
     {
         rt::ExtensionHub firstRun;
         rt::CallLog firstCalls;
-        auto firstVk = rt::headless::installScriptedVk(firstRun, firstCalls);
+        auto firstVk = rt::headless::installScriptedVk(firstRun, hc::VK::EXTENSION_ID, firstCalls);
         VK::init(firstRun, "5555");
         VK::api("users.get", json::object(), [&](const json&) { oldCalled = true; });
         firstVk->setLoggedIn(true);

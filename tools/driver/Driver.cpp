@@ -8,6 +8,7 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/store/DataFolderLock.h"
+#include "vkbridge/VK.h"
 
 namespace hcdriver {
 
@@ -46,7 +47,7 @@ std::string formatNumber(double v) {
 }
 
 Driver::Driver(std::filesystem::path assets, std::filesystem::path data, std::string settingsFile)
-    : m_headless(std::make_unique<rt::HeadlessPlatform>(assets, data)), m_settingsFile(std::move(settingsFile)) {}
+    : m_headless(std::make_unique<rt::HeadlessPlatform>(assets, data, hc::VK::EXTENSION_ID)), m_settingsFile(std::move(settingsFile)) {}
 
 Driver::~Driver() {
     // The game goes first: it holds handles into the platform.

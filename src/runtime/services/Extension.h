@@ -13,11 +13,6 @@ namespace rt {
 using ExtensionValue = nlohmann::json;
 using ExtensionArgs = std::vector<ExtensionValue>;
 
-// Ids under which the platform registers its native extensions.
-namespace ExtensionId {
-inline constexpr const char* Vk = "vk.native";
-}  // namespace ExtensionId
-
 class Extension {
 public:
     using StatusSink = std::function<void(const std::string& code, const std::string& level)>;

@@ -4,6 +4,7 @@
 // service that differs from the desktop.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "runtime/CommonServices.h"
 #include "runtime/Platform.h"
@@ -18,7 +19,9 @@ namespace rt {
 
 class HeadlessPlatform {
 public:
-    HeadlessPlatform(std::filesystem::path assetsDir, std::filesystem::path dataDir);
+    // The scripted VK extension is registered under `vkExtensionId`, the id
+    // the game looks for.
+    HeadlessPlatform(std::filesystem::path assetsDir, std::filesystem::path dataDir, std::string vkExtensionId);
     ~HeadlessPlatform();
 
     Platform platform() { return m_services.platform(); }
@@ -49,6 +52,7 @@ private:
     RecordingBrowser m_browser;
     // The sign-in's web view (social corner).
     headless::ScriptedWebViews m_webViews{m_calls};
+    std::string m_vkId;
     std::shared_ptr<headless::ScriptedExtension> m_vk;
 };
 

@@ -30,12 +30,12 @@ ExtensionValue ScriptedExtension::call(const std::string& name, const ExtensionA
     return nullptr;
 }
 
-std::shared_ptr<ScriptedExtension> installScriptedVk(ExtensionHub& hub, CallLog& log) {
+std::shared_ptr<ScriptedExtension> installScriptedVk(ExtensionHub& hub, const std::string& id, CallLog& log) {
     auto extension = std::make_shared<ScriptedExtension>(log);
-    hub.registerExtension(ExtensionId::Vk, [extension] { return extension; });
+    hub.registerExtension(id, [extension] { return extension; });
     return extension;
 }
 
-void removeScriptedVk(ExtensionHub& hub) { hub.unregisterExtension(ExtensionId::Vk); }
+void removeScriptedVk(ExtensionHub& hub, const std::string& id) { hub.unregisterExtension(id); }
 
 }  // namespace rt::headless

@@ -35,10 +35,11 @@ private:
     std::string m_lastRequestId;
 };
 
-// Registers one scripted extension under the VK extension id: every context made
-// under the id is served by the returned object. The log must outlive it.
-std::shared_ptr<ScriptedExtension> installScriptedVk(ExtensionHub& hub, CallLog& log);
-// "Absent" mode: nothing is registered under the VK id, so no context can be made.
-void removeScriptedVk(ExtensionHub& hub);
+// Registers one scripted extension under `id`, the game's id of the VK
+// extension: every context made under the id is served by the returned
+// object. The log must outlive it.
+std::shared_ptr<ScriptedExtension> installScriptedVk(ExtensionHub& hub, const std::string& id, CallLog& log);
+// "Absent" mode: nothing is registered under the id, so no context can be made.
+void removeScriptedVk(ExtensionHub& hub, const std::string& id);
 
 }  // namespace rt::headless

@@ -6,12 +6,14 @@
 #include "runtime/Runtime.h"
 #include "runtime/services/AdService.h"
 #include "runtime/services/Device.h"
+#include "runtime/services/HouseAds.h"
 
 namespace rt::sdl {
 
 class DesktopStandIns {
 public:
-    explicit DesktopStandIns(Runtime& runtime);
+    // The house adverts say what `advert` gives.
+    DesktopStandIns(Runtime& runtime, HouseAdContent advert);
     ~DesktopStandIns();
     AdService& ads() { return *m_ads; }
     VibratorDevice& vibrator() { return *m_vibrator; }

@@ -22,7 +22,7 @@ SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
         logLine(std::string("display: cannot start video: ") + SDL_GetError());
         return;
     }
-    m_window = SDL_CreateWindow("Найди котиков", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         logLine(std::string("display: cannot open a window: ") + SDL_GetError());

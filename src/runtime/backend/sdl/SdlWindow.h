@@ -19,6 +19,7 @@ struct SDL_KeyboardEvent;
 namespace rt::sdl {
 
 struct WindowOptions {
+    std::string title;      // the game's name, in the window's title bar
     bool windowed = false;  // start in a window even when the game asks for full screen
     int width = 960;
     int height = 540;

@@ -1,0 +1,15 @@
+# Fails when one of FILES includes a header of SDL, Lua, SQLite, curl or
+# OpenSSL: the game reaches those libraries only through the runtime.
+set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^>\"]*|SDL2/[^>\"]*|lua[^>\"]*|lauxlib\\.h|lualib\\.h|sqlite3[^>\"]*|curl/[^>\"]*|openssl/[^>\"]*)[>\"]")
+set(bad "")
+foreach(file ${FILES})
+  file(STRINGS "${file}" lines REGEX "${forbidden}")
+  foreach(line ${lines})
+    string(STRIP "${line}" line)
+    list(APPEND bad "${file}: ${line}")
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " shown)
+  message(FATAL_ERROR "the game includes an outside library's header; go through the runtime instead:\n  ${shown}")
+endif()
