@@ -16,6 +16,7 @@
 #include "runtime/backend/headless/HeadlessPlatform.h"
 #include "shell/Menu.h"
 #include "shell/MainController.h"
+#include "vkbridge/VK.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         std::random_device rd;
         m_dir = std::filesystem::temp_directory_path() / ("hc-damage-" + std::to_string(rd()) + std::to_string(rd()));
-        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir);
+        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir, hc::VK::EXTENSION_ID);
         mc = std::make_unique<hc::MainController>(headless->platform(),
                                                   hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
         mc->start();
