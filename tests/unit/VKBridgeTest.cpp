@@ -152,8 +152,8 @@ TEST_F(VKBridgeTest, ARequestIdOfAnErrorFormIsDroppedWithItsCallbacks) {
         }
     };
     auto odd = std::make_shared<OddIds>();
-    rt::headless::removeScriptedVk(hub);
-    hub.registerExtension(rt::ExtensionId::Vk, [odd] { return odd; });
+    rt::headless::removeScriptedVk(hub, hc::VK::EXTENSION_ID);
+    hub.registerExtension(hc::VK::EXTENSION_ID, [odd] { return odd; });
     start();
     struct Case {
         const char* id;
