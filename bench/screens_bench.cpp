@@ -27,6 +27,7 @@
 #include "runtime/modules/ModuleNode.h"
 #include "shell/MainController.h"
 #include "shell/SharedStore.h"
+#include "vkbridge/VK.h"
 
 namespace {
 using hcbench::Clock;
@@ -40,7 +41,7 @@ struct Game {
     hc::MainController mc;
     rt::ModuleHost modules;
     explicit Game(const std::filesystem::path& data)
-        : headless(HC_ASSETS_DIR, data),
+        : headless(HC_ASSETS_DIR, data, hc::VK::EXTENSION_ID),
           mc(headless.platform(), hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json")),
           modules(headless.runtime(), headless.stores(), headless.random()) {
         modules.allowStore(hc::SharedStoreName, hc::SharedStorePath);
