@@ -2,6 +2,7 @@
 # Measures the desktop game under a virtual display (Xvfb): the time from start to
 # the first presented frame (median of 7 cold starts, each with a new data folder)
 # and the CPU the game uses over 10 s on the menu at rest and on the help screen.
+# Then, if built, bench/present_bench.cpp at 1920 x 1080 on the same display.
 # Needs a built game (./scripts/build.sh or ./scripts/play.sh) and Xvfb, xdotool.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -68,3 +69,10 @@ window=$(xdotool search --sync --pid "$game_pid" | head -1)
 xdotool mousemove --window "$window" 220 331 click 1
 sleep 2
 echo "desktop idle on help: $(cpu_share) % of one core over 10 s"
+kill "$game_pid" 2> /dev/null && wait "$game_pid" 2> /dev/null || true
+game_pid=""
+
+# Presenting at 1920 x 1080 through SDL's software renderer, on the same display.
+if [ -x "$build/bench/hc_bench_present" ]; then
+  "$build/bench/hc_bench_present" 1920 1080 300
+fi

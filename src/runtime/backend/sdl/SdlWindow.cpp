@@ -149,6 +149,14 @@ void SdlWindow::present() {
     m_mustPresent = false;
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
+    // At a whole multiple of the stage's size each stage pixel is a square block:
+    // copied, not filtered, it looks the same and costs less (on a software renderer
+    // above all); at any other size it is filtered.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+    const bool whole = outW % Runtime::StageWidth == 0 && outH % Runtime::StageHeight == 0 &&
+                       outW / Runtime::StageWidth == outH / Runtime::StageHeight;
+    SDL_SetTextureScaleMode(m_texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
 }
