@@ -1,7 +1,8 @@
 // Presenting the 960 x 540 stage in a window of the given size with SDL's software
 // renderer, as the desktop does on a machine without a GPU: the whole stage
-// uploaded, scaled into the window and presented; and a frame where one small
-// rectangle changed. Needs a display (a virtual one will do):
+// uploaded, scaled into the window and presented; a frame where one small
+// rectangle changed; and that rectangle alone scaled and sent, as the desktop
+// does at a whole multiple of the stage's size. Needs a display (a virtual one will do):
 // hc_bench_present [width height [frames]]
 #include <SDL.h>
 
@@ -76,6 +77,29 @@ int main(int argc, char** argv) {
                           bars);
             hcbench::printSpread(label, run(false, clear));
         }
+    }
+    // As the desktop presents at a whole multiple of the stage: only the changed
+    // rectangle scaled into the window's pixels and sent to the display.
+    const int times = width / 960;
+    if (width % 960 == 0 && height % 540 == 0 && times == height / 540) {
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        std::vector<double> times2;
+        for (int i = 0; i < frames; ++i) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            const auto t0 = Clock::now();
+            SDL_Rect r{400 + i % 40, 300, 120, 40};
+            SDL_UpdateTexture(texture, &r, pixels.row(r.y) + size_t(r.x) * 4, pixels.stride());
+            SDL_RenderCopy(renderer, texture, &r, &r);
+            SDL_RenderFlush(renderer);
+            const SDL_Rect shown{r.x * times, r.y * times, r.w * times, r.h * times};
+            SDL_UpdateWindowSurfaceRects(window, &shown, 1);
+            times2.push_back(ms(t0, Clock::now()));
+        }
+        std::snprintf(label, sizeof label, "present %dx%d software, a 120x40 rectangle, only it sent (the desktop's way)",
+                      width, height);
+        hcbench::printSpread(label, times2);
     }
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);

@@ -36,8 +36,10 @@ SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
         m_renderer = nullptr;
     }
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (SDL_RendererInfo info; m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name)
+    if (SDL_RendererInfo info; m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name) {
+        m_softwareRenderer = std::strcmp(info.name, "software") == 0;
         logLine(std::string("display: presenting through SDL's ") + info.name + " renderer");
+    }
     if (!m_renderer) {
         logLine(std::string("display: no renderer: ") + SDL_GetError());
         SDL_DestroyWindow(m_window);
@@ -144,19 +146,34 @@ void SdlWindow::present() {
     updateWindowMode();
     // The stage bitmap is kept from frame to frame: only what changed is drawn and
     // uploaded, and a frame where nothing did is not presented at all.
-    upload(m_runtime.drawChanges(m_frame));
-    if (!m_mustPresent) return;
-    m_mustPresent = false;
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    const std::vector<ClipRect> changed = m_runtime.drawChanges(m_frame);
+    upload(changed);
+    if (changed.empty() && !m_mustPresent) return;
     // At a whole multiple of the stage's size each stage pixel is a square block:
     // copied, not filtered, it looks the same and costs less (on a software renderer
     // above all); at any other size it is filtered.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
-    const bool whole = outW % Runtime::StageWidth == 0 && outH % Runtime::StageHeight == 0 &&
-                       outW / Runtime::StageWidth == outH / Runtime::StageHeight;
+    const int times = outW / Runtime::StageWidth;
+    const bool whole = outW % Runtime::StageWidth == 0 && outH % Runtime::StageHeight == 0 && times > 0 &&
+                       times == outH / Runtime::StageHeight;
     SDL_SetTextureScaleMode(m_texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (m_softwareRenderer && whole && !m_mustPresent) {
+        // SDL's software renderer draws into the window's own pixels: only the changed
+        // rectangles are scaled into them and sent to the display, not the whole window.
+        std::vector<SDL_Rect> shown;
+        for (const ClipRect& r : changed) {
+            const SDL_Rect part{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_RenderCopy(m_renderer, m_texture, &part, &part);
+            shown.push_back(SDL_Rect{part.x * times, part.y * times, part.w * times, part.h * times});
+        }
+        SDL_RenderFlush(m_renderer);
+        SDL_UpdateWindowSurfaceRects(m_window, shown.data(), int(shown.size()));
+        return;
+    }
+    m_mustPresent = false;
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
 }
@@ -166,7 +183,6 @@ void SdlWindow::upload(const std::vector<ClipRect>& changed) {
     for (const ClipRect& r : changed) {
         SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_UpdateTexture(m_texture, &rect, frame.row(r.y0) + size_t(r.x0) * 4, frame.stride());
-        m_mustPresent = true;
     }
 }
 

@@ -77,7 +77,8 @@ private:
     // Where no window manager runs, nobody answers a full-screen request: the
     // window itself is made borderless and laid over the display.
     bool m_windowManaged = true;
-    bool m_mustPresent = true;  // the texture or the window changed since the last present
+    bool m_mustPresent = true;        // the whole window must be shown anew (shown, exposed, resized)
+    bool m_softwareRenderer = false;  // SDL's software renderer: it draws into the window's pixels
 };
 
 }  // namespace rt::sdl
