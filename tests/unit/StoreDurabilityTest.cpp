@@ -11,10 +11,13 @@
 #include <random>
 #include <string>
 
+#include "../support/StoreFileSql.h"
 #include "runtime/store/StoreManager.h"
 
 namespace fs = std::filesystem;
 using rt::StoreValue;
+using testsupport::execOnFile;
+using testsupport::valueOnFile;
 
 namespace {
 
@@ -190,29 +193,6 @@ struct DurabilityFolder : ::testing::Test {
         dir = tmpl;
     }
     void TearDown() override { fs::remove_all(dir); }
-    // What another reader of the file finds for the key, or "missing".
-    std::string onDisk(const fs::path& file, const std::string& key) {
-        sqlite3* db = nullptr;
-        std::string out = "missing";
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-                if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return out;
-    }
-    void execOnFile(const fs::path& file, const char* sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(db);
-    }
 };
 
 }  // namespace
@@ -247,7 +227,7 @@ TEST_F(DurabilityFolder, AFailedFlushLeavesTheLaterOnesWorking) {
     EXPECT_TRUE(s->flush()) << "one failed flush broke the next";
     s->set("var3", StoreValue::text("4"));
     EXPECT_TRUE(s->flush());
-    EXPECT_EQ(onDisk(s->file(), "var1"), "3");
-    EXPECT_EQ(onDisk(s->file(), "var2"), "2");
-    EXPECT_EQ(onDisk(s->file(), "var3"), "4");
+    EXPECT_EQ(valueOnFile(s->file(), "var1"), "3");
+    EXPECT_EQ(valueOnFile(s->file(), "var2"), "2");
+    EXPECT_EQ(valueOnFile(s->file(), "var3"), "4");
 }

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "../support/StoreFileSql.h"
 #include "runtime/core/Log.h"
 #include "runtime/store/StoreManager.h"
 
 namespace fs = std::filesystem;
 using rt::StoreValue;
+using testsupport::execOnFile;
 
 namespace {
 
@@ -37,15 +39,6 @@ protected:
     static std::string readAll(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // Runs SQL on the file directly, as another writer would.
-    void execOnFile(const fs::path& file, const char* sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(db);
     }
 
     fs::path m_dir;
