@@ -188,7 +188,8 @@ Node* nodeOf(ModuleCore& c, int id) {
 }
 
 // The cost model of drawing, from this machine's renderer: per pixel touched, a
-// translucent fill, a picture placed as it is, and one scaled, turned or faded.
+// translucent fill, a picture placed as it is on whole pixels (faded or not), and
+// one scaled, turned or placed between pixels.
 constexpr double kFillNsPerPixel = 5;
 constexpr double kCopyNsPerPixel = 2.5;
 constexpr double kResampleNsPerPixel = 25;
@@ -197,16 +198,13 @@ constexpr double kResampleNsPerPixel = 25;
 // the stage's pixels, whatever the size.
 double drawNs(const ModuleCore& c, const Node& n, const Node* parent, double w, double h, bool picture) {
     Matrix m = n.localMatrix();
-    double alpha = n.alpha();
-    for (const Node* p = parent; p && p != c.owner(); p = p->parent()) {
-        m = p->localMatrix() * m;
-        alpha *= p->alpha();
-    }
+    for (const Node* p = parent; p && p != c.owner(); p = p->parent()) m = p->localMatrix() * m;
     const double bw = std::fabs(m.a) * w + std::fabs(m.c) * h, bh = std::fabs(m.b) * w + std::fabs(m.d) * h;
     const double pixels = std::min(bw, double(Runtime::StageWidth)) * std::min(bh, double(Runtime::StageHeight));
     if (!std::isfinite(pixels)) return double(Runtime::StageWidth) * Runtime::StageHeight * kResampleNsPerPixel;
     if (!picture) return pixels * kFillNsPerPixel;
-    const bool asItIs = m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && alpha >= 1;
+    const bool asItIs =
+        m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
     return pixels * (asItIs ? kCopyNsPerPixel : kResampleNsPerPixel);
 }
 
@@ -366,8 +364,8 @@ bool apply(ModuleCore& c, ModuleCore::Object& obj, Node& n, const Node* parent, 
         n.setFill(*s.color);
     }
     if (!drawn) return false;
-    // A group's scale, turn or fading changes what drawing everything in it costs.
-    if ((s.scale || s.rotation || s.alpha) && !n.children().empty())
+    // A group's place, scale or turn changes what drawing everything in it costs.
+    if ((s.x || s.y || s.scale || s.rotation) && !n.children().empty())
         recostAll(c);
     recost(c, obj, n, parent);
     if (c.drawNsUsed > c.limits().drawingMs * 1e6) {
