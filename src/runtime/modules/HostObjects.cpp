@@ -231,6 +231,11 @@ bool overMemory(const ModuleCore& c, long long addedBytes) {
     return double(c.heapBytes()) + double(c.externalBytes()) + double(addedBytes) > double(c.limits().memoryBytes);
 }
 
+// A picture's rasterisation runs in C and cannot be cut short; no picture may be
+// foreseen to take longer than this many frames' limit (at loading, where the
+// callback's budget is larger than a frame's).
+constexpr double kMaxPictureFrames = 4;
+
 // Elements of a picture: what its rasterisation works through one by one.
 int shapeCount(std::string_view svg) {
     int n = 0;
@@ -276,10 +281,13 @@ bool drawSvg(ModuleCore& c, ModuleCore::Object& obj, BitmapView& view) {
         c.pendingError = "the svg text is not a drawing";
         return false;
     }
-    if (*foreseen > c.limits().svgMs) {
-        c.pendingError = "the svg would take " + std::to_string(int(std::lround(*foreseen))) +
-                         " ms to draw at " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
-                         std::to_string(int(c.limits().svgMs)) + " ms)";
+    // The drafts came out of the same allowance; what is left must cover the picture.
+    // Never more than a few frames' limit, whatever the callback's own budget.
+    const double left = std::min(c.msLeft(), kMaxPictureFrames * c.limits().frameLimitMs);
+    if (*foreseen > left) {
+        c.pendingError = "the svg would take " + std::to_string(int(std::lround(*foreseen))) + " ms to draw at " +
+                         std::to_string(w) + "x" + std::to_string(h) + " (" +
+                         std::to_string(int(std::max(0.0, left))) + " ms left)";
         return false;
     }
     auto bmp = rasteriseSvgText(obj.svg, w, h, what);

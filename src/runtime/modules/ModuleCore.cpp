@@ -1,5 +1,6 @@
 #include "runtime/modules/ModuleCore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -157,6 +158,15 @@ void ModuleCore::runMain() {
     callRef(m_mainRef);
     m_inMain = false;
     if (running()) startFrameHandlers(*this);
+}
+
+double ModuleCore::msLeft() const {
+    const double elapsed =
+        m_depth > 0 ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_callStart).count()
+                    : 0;
+    double left = limits().millisecondsPerCallback - elapsed;
+    if (!m_inMain) left = std::min(left, limits().frameLimitMs - m_frameMs - elapsed);
+    return left;
 }
 
 size_t ModuleCore::externalBytes() const {

@@ -115,6 +115,9 @@ public:
 
     // The frame the module's account is on; a repeating timer fires once in it at most.
     long long frameIndex() const { return m_frameIndex; }
+    // What the running callback may still take: of its own budget and, outside the
+    // loading, of the frame's limit. Work that would take longer is refused before it starts.
+    double msLeft() const;
     // False once the module has made its frame's allowance of host calls (its
     // loading has no such allowance).
     bool countHostCall() { return m_inMain || ++m_hostCalls <= limits().maxHostCallsPerFrame; }

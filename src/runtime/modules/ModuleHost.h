@@ -35,9 +35,9 @@ struct ModuleLimits {
     double frameLimitMs = 40;
     int maxHostCallsPerFrame = 2000;
     // What drawing all its objects may cost, by the cost model of pixels touched.
+    // (A picture is rasterised only when small drafts foresee that it fits in what
+    // is left of its callback's budget and, after the loading, of the frame's limit.)
     double drawingMs = 6;
-    // What one picture's rasterisation may cost, foreseen from a small draft.
-    double svgMs = 40;
     int maxObjects = 1024;
     int maxTimers = 64;
     int maxFrameHandlers = 32;

@@ -4,7 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -86,22 +86,32 @@ std::optional<double> foreseeSvgMs(std::string_view svg, int width, int height, 
     // a draft alone foresaw less than half of a large one-shape picture).
     constexpr double kLargePictureMsPerPixel = 15e-6;
     const double full = double(width) * double(height);
+    // The thread's own processor time, so that other programs busy on the machine
+    // (which would stretch the wall clock many times over) do not count.
+    auto cpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
     auto timed = [&](int w, int h) -> std::optional<double> {
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = cpuMs();
         if (!rasteriseSvgText(svg, w, h, what)) return std::nullopt;
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return cpuMs() - t0;
     };
     auto fixed = timed(1, 1);
     if (!fixed) return std::nullopt;
     if (full <= kDraftPixels) return *fixed;
     const double k = std::sqrt(kDraftPixels / full);
     const int dw = std::max(1, int(width * k)), dh = std::max(1, int(height * k));
-    // The faster of two drafts, so that a pause of the machine during one is not
-    // taken for the picture's own cost.
-    auto a = timed(dw, dh);
-    auto b = timed(dw, dh);
-    if (!a || !b) return std::nullopt;
-    const double perPixel = std::max(0.0, std::min(*a, *b) - *fixed) / (double(dw) * dh);
+    // The cheapest of three drafts, so that a cold cache or a busy machine during
+    // one is not taken for the picture's own cost.
+    double draft = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto t = timed(dw, dh);
+        if (!t) return std::nullopt;
+        draft = i == 0 ? *t : std::min(draft, *t);
+    }
+    const double perPixel = std::max(0.0, draft - *fixed) / (double(dw) * dh);
     return *fixed + (perPixel + kLargePictureMsPerPixel) * full;
 }
 

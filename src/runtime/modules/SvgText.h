@@ -15,7 +15,8 @@ std::shared_ptr<Bitmap> rasteriseSvgText(std::string_view svg, int width, int he
 
 // What rasterising `svg` at width x height would take, in ms, foreseen from drafts
 // small enough to cost little: one at a single pixel (reading the text and the
-// work of each shape) and one of a few thousand pixels (the work of each pixel).
+// work of each shape) and some of a few thousand pixels (the work of each pixel),
+// timed in the thread's own processor time.
 // nullopt (with the rasteriser's log line) when the text is not a drawing.
 std::optional<double> foreseeSvgMs(std::string_view svg, int width, int height, std::string_view what);
 
