@@ -242,6 +242,7 @@ TEST_F(ModuleHostileTest, SlowInstructionsMeetTheTimeBackstop) {
     rt::ModuleLimits slow = limits;
     slow.instructionsPerCallback = 1ll << 50;
     slow.millisecondsPerCallback = 5;
+    slow.millisecondsToLoad = 5;
     host = std::make_unique<rt::ModuleHost>(*runtime, *stores, random, slow);
     rt::ModuleNode* m = load("local a, b = ('x'):rep(4000000), ('x'):rep(4000000) while true do local _ = a == b end");
     ASSERT_NE(m, nullptr);

@@ -91,7 +91,7 @@ void ModuleCore::countHook(lua_State* L, lua_Debug*) {
         } else {
             double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c->m_callStart).count();
-            if (ms > c->limits().millisecondsPerCallback)
+            if (ms > c->callMs())
                 c->spend("time budget");
             else if (!c->m_inMain && c->m_frameMs + ms > c->limits().frameLimitMs)
                 c->spend("frame budget");
@@ -164,7 +164,7 @@ double ModuleCore::msLeft() const {
     const double elapsed =
         m_depth > 0 ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_callStart).count()
                     : 0;
-    double left = limits().millisecondsPerCallback - elapsed;
+    double left = callMs() - elapsed;
     if (!m_inMain) left = std::min(left, limits().frameLimitMs - m_frameMs - elapsed);
     return left;
 }

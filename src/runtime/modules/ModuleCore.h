@@ -118,6 +118,8 @@ public:
     // What the running callback may still take: of its own budget and, outside the
     // loading, of the frame's limit. Work that would take longer is refused before it starts.
     double msLeft() const;
+    // The wall time the running callback may take.
+    double callMs() const { return m_inMain ? limits().millisecondsToLoad : limits().millisecondsPerCallback; }
     // False once the module has made its frame's allowance of host calls (its
     // loading has no such allowance).
     bool countHostCall() { return m_inMain || ++m_hostCalls <= limits().maxHostCallsPerFrame; }

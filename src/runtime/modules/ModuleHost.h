@@ -26,6 +26,9 @@ struct ModuleLimits {
     // A backstop for instructions whose cost grows with their operands (comparing
     // or measuring strings of megabytes): the wall time one callback may take.
     double millisecondsPerCallback = 100;
+    // The same for the main chunk, the module's loading: its pictures are drawn
+    // then, and a busy machine stretches what they take.
+    double millisecondsToLoad = 250;
     size_t allocatedBytesPerCallback = 256u << 20;  // bytes asked of the allocator, freed or not
     // The module's share of one frame: its callbacks, the host calls they make and
     // the drawing of its objects. Over frameBudgetMs for framesOverBudget frames

@@ -98,9 +98,10 @@ std::optional<double> foreseeSvgMs(std::string_view svg, int width, int height, 
         if (!rasteriseSvgText(svg, w, h, what)) return std::nullopt;
         return cpuMs() - t0;
     };
+    // A picture no larger than a draft costs no more than its drafts would.
+    if (full <= kDraftPixels) return 0.0;
     auto fixed = timed(1, 1);
     if (!fixed) return std::nullopt;
-    if (full <= kDraftPixels) return *fixed;
     const double k = std::sqrt(kDraftPixels / full);
     const int dw = std::max(1, int(width * k)), dh = std::max(1, int(height * k));
     // The cheapest of three drafts, so that a cold cache or a busy machine during

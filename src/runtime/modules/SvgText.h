@@ -17,7 +17,8 @@ std::shared_ptr<Bitmap> rasteriseSvgText(std::string_view svg, int width, int he
 // small enough to cost little: one at a single pixel (reading the text and the
 // work of each shape) and some of a few thousand pixels (the work of each pixel),
 // timed in the thread's own processor time.
-// nullopt (with the rasteriser's log line) when the text is not a drawing.
+// nullopt (with the rasteriser's log line) when the text is not a drawing; 0 for a
+// picture no larger than a draft, which its shape count bounds well enough.
 std::optional<double> foreseeSvgMs(std::string_view svg, int width, int height, std::string_view what);
 
 }  // namespace rt
