@@ -56,8 +56,9 @@ host.svg{name = "back", parent = panel, x = 0, y = 0, w = W, h = H, svg = PANEL}
 host.text{parent = panel, x = 20, y = 14, w = 300, h = 34, text = "Чат котиков", size = 24, color = "#ffffff", bold = true}
 host.text{parent = panel, x = 34, y = 366, w = 330, h = 26, text = "Котики печатают…", size = 17, color = "#b07a52"}
 
-local close = host.svg{name = "close", parent = panel, x = W - 54, y = 8, w = 44, h = 44, svg = CLOSE}
-host.text{parent = close, x = 0, y = 4, w = 44, h = 32, text = "×", size = 28, color = "#ffffff", bold = true, align = "center"}
+-- 48 x 48: a finger's width.
+local close = host.svg{name = "close", parent = panel, x = W - 56, y = 6, w = 48, h = 48, svg = CLOSE}
+host.text{parent = close, x = 0, y = 5, w = 48, h = 34, text = "×", size = 28, color = "#ffffff", bold = true, align = "center"}
 close:onTap(function() panel:hide() end)
 
 -- Newest message at the bottom, the oldest scroll off the top.

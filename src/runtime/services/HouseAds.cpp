@@ -112,8 +112,9 @@ void HouseAds::showCard(bool video) {
             words("seconds", cw - 140, 296, 130, 22, countdownText(), 14, Ink, false));
         m_countdownText = left.ref();
     }
-    Node& close = card.addChild(box("close", cw - 58, 12, 46, 46, Color{194, 66, 59, 255}));
-    close.addChild(words("closeText", 0, 4, 46, 40, "×", 30, White, true));
+    // A finger's width: 48 stage pixels.
+    Node& close = card.addChild(box("close", cw - 60, 11, 48, 48, Color{194, 66, 59, 255}));
+    close.addChild(words("closeText", 0, 5, 48, 40, "×", 30, White, true));
     close.addListener(EventType::Tap, "closeHouseAd", [this](Event&) { closeCard(); });
 
     Node& shown = m_runtime.stage().systemLayer().addChild(std::move(root));
