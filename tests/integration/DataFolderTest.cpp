@@ -139,7 +139,9 @@ TEST(DataFolder, DamagedStoreIsSetAsideAndTheNextRunSeesWhatThisOneFlushed) {
         EXPECT_NE(lines[0].find("'" + file.string() + "'"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find("'" + aside.string() + "'"), std::string::npos) << lines[0];
         EXPECT_EQ(fs::is_directory(aside), wasFolder);
-        if (!wasFolder) EXPECT_EQ(hctest::readWholeFile(aside), std::string(3000, 'x'));
+        if (!wasFolder) {
+            EXPECT_EQ(hctest::readWholeFile(aside), std::string(3000, 'x'));
+        }
 
         auto second = hctest::runDriver("start\nstore /localhost zvuk\nstore /localhost nal\n", data);
         EXPECT_EQ(second.lines, (std::vector<std::string>{"text \"0\"", "text \"3\""}));

@@ -17,6 +17,7 @@
 #include "runtime/services/HouseAds.h"
 #include "shell/DesktopTexts.h"
 #include "shell/MainController.h"
+#include "vkbridge/VK.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ protected:
     void SetUp() override {
         std::random_device rd;
         m_dir = std::filesystem::temp_directory_path() / ("hc-taps-" + std::to_string(rd()) + std::to_string(rd()));
-        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir);
+        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir, hc::VK::EXTENSION_ID);
     }
     void start() {
         game = std::make_unique<hc::MainController>(
