@@ -11,7 +11,7 @@ struct EnglishText {
     const char* text;
 };
 
-inline constexpr std::array<EnglishText, 13> CatSearchEnglishTexts{{
+inline constexpr std::array<EnglishText, 16> CatSearchEnglishTexts{{
     {"vi/qs", "Super!"},
     {"pa/pau", "Pause"},
     {"pl/pau", "Start"},
@@ -25,6 +25,10 @@ inline constexpr std::array<EnglishText, 13> CatSearchEnglishTexts{{
     {"mep/so/ssi", "Community"},
     {"mep/lupa/lupa11", "Loupe"},
     {"mep/marker/pokaz", "Show cat"},
+    // Our own labels, so an English game shows no Russian word.
+    {"mep/nazz/label", "Exit"},
+    {"mep/al1", "No hints left"},
+    {"mep/al2", "Not enough hints for «Show cat»"},
 }};
 
 // Language of a game: the scene's own Russian texts, or English.
