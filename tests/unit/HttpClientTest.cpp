@@ -168,6 +168,58 @@ TEST_F(HttpClientTest, RedirectsAreFollowedWithinTheLimit) {
     EXPECT_EQ(t->data(), "arrived");
 }
 
+// A request that asks not to follow redirects takes a redirect as a failure:
+// its body never goes to the new address and no answer comes from there.
+TEST_F(HttpClientTest, ARedirectNotFollowedFailsAndItsTargetSeesNothing) {
+    LoopbackServer target;
+    target.body("/elsewhere", "forged answer");
+    for (int status : {301, 302, 303, 307, 308}) {
+        server.handle("/moved", [&, status](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(target.url("/elsewhere"), status);
+        });
+        HttpRequest req = get(server.url("/moved"));
+        req.method = "POST";
+        req.body = R"({"sessionId":"s"})";
+        req.followRedirects = false;
+        Seen seen;
+        auto t = run(req, seen);
+        EXPECT_EQ(seen.order, std::vector<std::string>{rt::EventType::IoError}) << status;
+        EXPECT_EQ(t->data(), "") << status;
+        EXPECT_NE(t->errorText().find("redirect not followed"), std::string::npos) << t->errorText();
+    }
+    EXPECT_TRUE(target.received().empty());
+}
+
+// A transfer that keeps moving, too slowly ever to finish, ends at its time
+// limit; the client's cap shortens limits but gives none to a request without.
+TEST_F(HttpClientTest, ATransferPastItsTimeLimitFails) {
+    server.paced("/trickle", patternBytes(4096), 2, std::chrono::milliseconds(50));
+    struct Case {
+        const char* what;
+        long ownLimitMs;
+        long capMs;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"its own limit", 300, 0, true},
+        {"the cap under its own limit", 60000, 300, true},
+        {"a cap without a limit of its own", 0, 300, false},
+    };
+    for (const Case& c : cases) {
+        client.setTimeLimitCap(c.capMs);
+        HttpRequest req = get(server.url("/trickle"));
+        req.timeLimitMs = c.ownLimitMs;
+        Seen seen;
+        auto t = client.start(req);
+        watch(*t, seen);
+        // Past the limit, well short of the whole trickle (about ten seconds).
+        pollUntil([&] { return t->finished(); }, 200);
+        EXPECT_EQ(seen.count(rt::EventType::IoError), c.fails ? 1 : 0) << c.what;
+        EXPECT_EQ(seen.count(rt::EventType::Complete), 0) << c.what;
+        client.cancel(t);
+    }
+}
+
 // Handlers run inside poll(): they may start, poll, cancel and drop transfers.
 TEST_F(HttpClientTest, HandlersMayStartPollAndDropTransfers) {
     server.body("/first", "one");
