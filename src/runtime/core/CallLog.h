@@ -1,7 +1,8 @@
 #pragma once
 // What the game asked of outside services, line by line ("ad prepareInterstitial",
 // "http GET ..."), kept for the headless driver's `calls`. Never holds secrets:
-// callers redact before they record.
+// callers redact before they record (the web client by its Redactor, which
+// hides named query parameters and JSON fields; the VK bridge by its own).
 #include <string>
 #include <vector>
 
