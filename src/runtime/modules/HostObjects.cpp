@@ -12,6 +12,7 @@
 #include "runtime/scene/Stage.h"
 #include "runtime/gfx/TextRenderer.h"
 #include "runtime/scene/TextNode.h"
+#include "runtime/gfx/ColorText.h"
 #include "runtime/scene/Views.h"
 
 namespace rt {
@@ -62,19 +63,7 @@ std::optional<Color> parseColor(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TSTRING) return std::nullopt;
     size_t len = 0;
     const char* s = lua_tolstring(L, idx, &len);
-    if ((len != 7 && len != 9) || s[0] != '#') return std::nullopt;
-    uint32_t v = 0;
-    for (size_t i = 1; i < len; ++i) {
-        char ch = s[i];
-        int d = ch >= '0' && ch <= '9'   ? ch - '0'
-                : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                         : -1;
-        if (d < 0) return std::nullopt;
-        v = v * 16 + uint32_t(d);
-    }
-    if (len == 7) return Color::fromHex(v);
-    return Color::fromHex(v >> 8, uint8_t(v & 0xFF));
+    return colorFromText(std::string_view(s, len));
 }
 
 bool validName(const std::string& s) {

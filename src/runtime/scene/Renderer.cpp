@@ -155,12 +155,6 @@ void Renderer::collectCached(Node& node, DrawList& out, const Matrix& m, double 
     if (cache.picture.width() > 0) out.push_back(DrawOp::blit(cache.picture, Matrix::translate(cache.x, cache.y), 1.0));
 }
 
-void Renderer::drawAsShown(Node& node, Bitmap& target) {
-    Matrix parents;
-    if (node.parent()) parents = node.parent()->worldMatrix();
-    draw(node, target, parents);
-}
-
 DrawList Renderer::stageList(Node& root, const Bitmap& target, Color background) {
     m_groupWidth = target.width();
     m_groupHeight = target.height();

@@ -21,8 +21,6 @@ public:
     explicit Renderer(std::filesystem::path artDir);
     // Draws node and its children placed by `base` (not the node's own parents).
     void draw(Node& node, Bitmap& target, const Matrix& base, double alpha = 1.0);
-    // Draws the node as the display shows it now, into target's pixels.
-    void drawAsShown(Node& node, Bitmap& target);
     // The whole tree over a background, into target.
     void drawAll(Node& root, Bitmap& target, Color background);
     // The same kept up to date in `retained`: only the rectangles where this frame

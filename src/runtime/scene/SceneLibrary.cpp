@@ -1,8 +1,11 @@
 #include "runtime/scene/SceneLibrary.h"
 
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "runtime/gfx/ColorText.h"
 #include "runtime/scene/TextNode.h"
 #include "runtime/scene/Views.h"
 
@@ -10,34 +13,43 @@ namespace rt {
 
 using nlohmann::json;
 
-SceneLibrary::SceneLibrary(std::filesystem::path assetsDir) : m_assets(std::move(assetsDir)) {}
+SceneLibrary::SceneLibrary(std::filesystem::path assetsDir)
+    : m_assets(std::move(assetsDir)), m_documents(std::make_unique<Documents>()) {}
 
 void SceneLibrary::registerClass(const std::string& className, ClassSetup setup) {
     m_classes[className] = std::move(setup);
 }
 
+struct SceneLibrary::Documents {
+    std::map<std::string, json> byName;
+};
+
+SceneLibrary::~SceneLibrary() = default;
+
 const json& SceneLibrary::load(const std::string& sceneName) {
-    auto it = m_cache.find(sceneName);
-    if (it != m_cache.end()) return it->second;
+    auto& cache = m_documents->byName;
+    auto it = cache.find(sceneName);
+    if (it != cache.end()) return it->second;
     auto file = m_assets / "scenes" / (sceneName + ".json");
     std::ifstream in(file);
     if (!in) throw SceneError("scene file '" + file.string() + "' cannot be read");
     json doc = json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
         throw SceneError("scene file '" + file.string() + "' is not valid JSON");
-    return m_cache.emplace(sceneName, std::move(doc)).first->second;
+    return cache.emplace(sceneName, std::move(doc)).first->second;
 }
 
 namespace {
 
-Color parseColor(const json& v, const std::string& where) {
-    if (!v.is_string()) throw SceneError(where + ": a colour must be a text like \"#rrggbb\"");
-    std::string s = v.get<std::string>();
-    if (s.size() != 7 && s.size() != 9) throw SceneError(where + ": bad colour '" + s + "'");
-    if (s[0] != '#') throw SceneError(where + ": bad colour '" + s + "'");
-    unsigned long n = std::stoul(s.substr(1), nullptr, 16);
-    if (s.size() == 7) return Color{uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n), 255};
-    return Color{uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+// The field `field` of the object at `where`, as a colour.
+Color colorField(const json& d, const char* field, const std::string& where) {
+    const json& v = d[field];
+    std::optional<Color> c;
+    if (v.is_string()) c = colorFromText(v.get<std::string>());
+    if (!c)
+        throw SceneError(where + ", field '" + field + "': bad colour " + v.dump() +
+                         " (a colour is a text like \"#rrggbb\" or \"#rrggbbaa\")");
+    return *c;
 }
 
 json merged(const json& desc, const json& templates, const std::string& where) {
@@ -58,14 +70,15 @@ double num(const json& d, const char* key, double def) {
 }  // namespace
 
 std::unique_ptr<Node> SceneLibrary::build(const json& desc, const std::string& where) {
-    return buildNode(desc, json::object(), where);
+    m_file = where;
+    return buildNode(desc, json::object(), "");
 }
 
 std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& templates, const std::string& where) {
-    if (!rawDesc.is_object()) throw SceneError(where + ": an object must be a JSON object");
-    const json d = merged(rawDesc, templates, where);
+    if (!rawDesc.is_object()) throw SceneError(place(where) + ": an object must be a JSON object");
+    const json d = merged(rawDesc, templates, place(where));
     const std::string name = d.value("name", std::string());
-    const std::string here = name.empty() ? where : where + "/" + name;
+    const std::string here = name.empty() ? where : where.empty() ? name : where + "/" + name;
     const std::string kind = d.value("kind", std::string("clip"));
 
     std::unique_ptr<Node> node;
@@ -76,7 +89,7 @@ std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& t
             kind == "text" ? std::make_unique<TextNode>(name) : std::make_unique<TextArea>(name);
         TextStyle style;
         style.size = static_cast<int>(num(d, "size", 20));
-        if (d.contains("color")) style.color = parseColor(d["color"], here);
+        if (d.contains("color")) style.color = colorField(d, "color", place(here));
         style.bold = d.value("bold", false);
         std::string align = d.value("align", std::string("left"));
         style.align = align == "center" ? TextAlign::Center : align == "right" ? TextAlign::Right : TextAlign::Left;
@@ -85,7 +98,7 @@ std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& t
         t->setText(d.value("text", std::string()));
         if (d.contains("bg")) {
             t->setBackground(true);
-            t->setBackgroundColor(parseColor(d["bg"], here));
+            t->setBackgroundColor(colorField(d, "bg", place(here)));
         }
         node = std::move(t);
     } else if (kind == "image") {
@@ -93,7 +106,7 @@ std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& t
     } else if (kind == "bitmap") {
         node = std::make_unique<BitmapView>(name);
     } else {
-        throw SceneError(here + ": unknown kind '" + kind + "'");
+        throw SceneError(place(here) + ": unknown kind '" + kind + "'");
     }
 
     node->setX(num(d, "x", 0));
@@ -108,20 +121,21 @@ std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& t
     node->setCacheAsBitmap(d.value("cache", false));
     if (d.contains("pivot")) {
         const json& p = d["pivot"];
-        if (!p.is_array() || p.size() != 2) throw SceneError(here + ": pivot must be [x, y]");
+        if (!p.is_array() || p.size() != 2) throw SceneError(place(here) + ": pivot must be [x, y]");
         node->setPivot(p[0].get<double>(), p[1].get<double>());
     }
-    if (d.contains("fill")) node->setFill(parseColor(d["fill"], here));
+    if (d.contains("fill")) node->setFill(colorField(d, "fill", place(here)));
     if (d.contains("art")) {
         std::vector<std::string> art;
-        if (d["art"].is_string()) art.push_back(d["art"].get<std::string>());
+        if (d["art"].is_string())
+            art.push_back(d["art"].get<std::string>());
         else
             for (const auto& a : d["art"]) art.push_back(a.get<std::string>());
         node->setArt(std::move(art));
     }
     if (d.contains("show")) {
         const json& r = d["show"];
-        if (!r.is_array() || r.size() != 2) throw SceneError(here + ": show must be [from, to]");
+        if (!r.is_array() || r.size() != 2) throw SceneError(place(here) + ": show must be [from, to]");
         node->setFrameRange(r[0].get<int>(), r[1].get<int>());
     }
 
@@ -164,17 +178,19 @@ std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& t
                 int target = 1;
                 words >> target;
                 bool stopThere = verb == "gotoAndStop";
-                node->addFrameScript(frame, [target, stopThere](Node& n) {
-                    stopThere ? n.gotoAndStop(target) : n.gotoAndPlay(target);
-                });
+                node->addFrameScript(
+                    frame, [target, stopThere](Node& n) { stopThere ? n.gotoAndStop(target) : n.gotoAndPlay(target); });
             } else {
-                throw SceneError(here + ": unknown frame action '" + verb + "'");
+                throw SceneError(place(here) + ": unknown frame action '" + verb + "'");
             }
         }
     }
     if (d.contains("class")) {
-        auto cls = m_classes.find(d["class"].get<std::string>());
-        if (cls != m_classes.end()) cls->second(*node);
+        const json& c = d["class"];
+        auto cls = c.is_string() ? m_classes.find(c.get<std::string>()) : m_classes.end();
+        // A class the game does not know would leave the clip without its behaviour, unseen.
+        if (cls == m_classes.end()) throw SceneError(place(here) + ", field 'class': unknown clip class " + c.dump());
+        cls->second(*node);
     }
     // The editor state: frame 1, running its actions. A clip placed playing
     // enters frame 1 already playing, so an action there that stops it holds.
@@ -185,18 +201,22 @@ std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& t
     return node;
 }
 
+std::string SceneLibrary::place(const std::string& path) const {
+    return "scene file '" + m_file + "', object '" + (path.empty() ? std::string("/") : path) + "'";
+}
+
 std::unique_ptr<Node> SceneLibrary::instantiate(const std::string& sceneName) {
     const json& doc = load(sceneName);
     m_frameRate = doc.value("frameRate", m_frameRate);
     const json templates = doc.value("templates", json::object());
     auto root = std::make_unique<Node>("");
     root->setBaseSize(doc.value("width", 960), doc.value("height", 540));
-    std::string where = "scene '" + sceneName + "'";
+    m_file = "scenes/" + sceneName + ".json";
     try {
         if (doc.contains("children"))
-            for (const auto& c : doc["children"]) root->addChild(buildNode(c, templates, where));
+            for (const auto& c : doc["children"]) root->addChild(buildNode(c, templates, ""));
     } catch (const json::exception& e) {
-        throw SceneError(where + ": " + e.what());
+        throw SceneError("scene file '" + m_file + "': " + e.what());
     }
     return root;
 }

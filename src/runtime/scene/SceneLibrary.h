@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "runtime/scene/Node.h"
 
@@ -21,13 +21,17 @@ public:
     using ClassSetup = std::function<void(Node&)>;
 
     explicit SceneLibrary(std::filesystem::path assetsDir);
+    ~SceneLibrary();
 
-    // Builds the scene "scenes/<name>.json". Throws SceneError naming the file
-    // and the object when the file is missing or malformed.
+    // Builds the scene "scenes/<name>.json". Throws SceneError naming the file,
+    // the object and, where one is at fault, the field when the file is missing
+    // or malformed (a bad colour, an unknown kind or clip class among them).
     std::unique_ptr<Node> instantiate(const std::string& sceneName);
-    // Builds one object from a node description (also used for code-made objects).
+    // Builds one object from a description as a scene file holds it; errors
+    // name `where` as the file.
     std::unique_ptr<Node> build(const nlohmann::json& desc, const std::string& where);
-    // Behaviour of a named class of clips, run on every object of that class.
+    // Behaviour of a named class of clips, run on every object of that class;
+    // a scene object of a class not registered here stops the scene's building.
     void registerClass(const std::string& className, ClassSetup setup);
     // Where the image views built from now on get their pictures; nullptr for none.
     void setImageSource(ImageSource* source) { m_images = source; }
@@ -39,9 +43,13 @@ private:
     const nlohmann::json& load(const std::string& sceneName);
     std::unique_ptr<Node> buildNode(const nlohmann::json& desc, const nlohmann::json& templates,
                                     const std::string& where);
+    // "scene file '…', object '…'" for an error's start.
+    std::string place(const std::string& path) const;
 
     std::filesystem::path m_assets;
-    std::map<std::string, nlohmann::json> m_cache;
+    struct Documents;  // each scene file read, by name
+    std::unique_ptr<Documents> m_documents;
+    std::string m_file;  // the file being built, for errors
     std::map<std::string, ClassSetup> m_classes;
     ImageSource* m_images = nullptr;
     int m_frameRate = 30;
