@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/gfx/Blend.h"
@@ -109,6 +110,11 @@ void narrowToAxis(double start, double step, double lo, double hi, int& x0, int&
     x1 = b;
 }
 
+constexpr double kOne = 65536.0;
+// Matrix entries beyond this put every pixel centre far outside any picture.
+constexpr double kFixedRange = 1e8;
+int64_t toFixed(double v) { return int64_t(std::llround(std::clamp(v, -1e12, 1e12) * kOne)); }
+
 // Bilinear sampling, clamped at the sprite's border so an enlarged sprite keeps a crisp
 // outline; that outline is antialiased by how much of each target pixel it covers. The
 // four neighbours are weighted by their alpha, so the colour of a clear pixel never
@@ -132,6 +138,14 @@ void drawResampled(Bitmap& dst, const Bitmap& src, const Matrix& m, int alpha255
     // Source units per target pixel across each axis: turns source distances into target ones.
     const double gu = std::hypot(inv.a, inv.c), gv = std::hypot(inv.b, inv.d);
     const double maxU = sw - 1, maxV = sh - 1;
+    // Out of the range the fixed-point positions hold, nothing of the picture can show.
+    if (!(std::fabs(inv.a) < kFixedRange && std::fabs(inv.b) < kFixedRange && std::fabs(inv.c) < kFixedRange &&
+          std::fabs(inv.d) < kFixedRange && std::fabs(inv.tx) < kFixedRange && std::fabs(inv.ty) < kFixedRange))
+        return;
+    const int64_t du = toFixed(inv.a), dv = toFixed(inv.b);
+    // Where a centre lies within half a target pixel of the picture's edge (see edgeCover).
+    const int64_t uLo = int64_t(std::ceil((0.5 * gu - 0.5) * kOne)), uHi = int64_t(std::floor((sw - 0.5 * gu - 0.5) * kOne));
+    const int64_t vLo = int64_t(std::ceil((0.5 * gv - 0.5) * kOne)), vHi = int64_t(std::floor((sh - 0.5 * gv - 0.5) * kOne));
 
     for (int y = y0; y < y1; ++y) {
         const double cy = y + 0.5;
@@ -140,21 +154,27 @@ void drawResampled(Bitmap& dst, const Bitmap& src, const Matrix& m, int alpha255
         narrowToAxis(rowU, inv.a, -0.5 * gu, sw + 0.5 * gu, x0, x1);
         narrowToAxis(rowV, inv.b, -0.5 * gv, sh + 0.5 * gv, x0, x1);
         uint8_t* drow = dst.row(y);
+        // Pixel centres in source pixels, less half a pixel, as 1/65536ths: a whole
+        // step per target pixel, the same for every x whatever the clip.
+        const int64_t u0 = toFixed(rowU + inv.a * 0.5 - 0.5), v0 = toFixed(rowV + inv.b * 0.5 - 0.5);
         for (int x = x0; x < x1; ++x) {
-            const double cx = x + 0.5;
-            const double u = inv.a * cx + rowU, v = inv.b * cx + rowV;  // the centre in source pixels
+            const int64_t uf = u0 + du * x, vf = v0 + dv * x;
             double cover = 1.0;
-            if (u < 0.5 * gu || v < 0.5 * gv || u > sw - 0.5 * gu || v > sh - 0.5 * gv) {
+            if (uf < uLo || vf < vLo || uf > uHi || vf > vHi) {
+                const double u = double(uf) / kOne + 0.5, v = double(vf) / kOne + 0.5;
                 cover = edgeCover(u / gu, (sw - u) / gu) * edgeCover(v / gv, (sh - v) / gv);
                 if (cover <= 0) continue;
             }
-            const int ufix = int(std::clamp(u - 0.5, 0.0, maxU) * 256), vfix = int(std::clamp(v - 0.5, 0.0, maxV) * 256);
+            const int ufix = int(std::clamp<int64_t>(uf >> 8, 0, int64_t(maxU) * 256)),
+                      vfix = int(std::clamp<int64_t>(vf >> 8, 0, int64_t(maxV) * 256));
             const int i0 = ufix >> 8, j0 = vfix >> 8;
             const uint32_t fx = uint32_t(ufix & 255), fy = uint32_t(vfix & 255);
             const uint8_t* p00 = src.row(j0) + size_t(i0) * 4;
             const uint8_t* p10 = i0 + 1 < sw ? p00 + 4 : p00;
             const uint8_t* p01 = j0 + 1 < sh ? p00 + src.stride() : p00;
             const uint8_t* p11 = i0 + 1 < sw ? p01 + 4 : p01;
+            // Clear all round: nothing to draw, and no weights to work out.
+            if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
             uint8_t rgb[4];
             int a8;
             if ((p00[3] & p10[3] & p01[3] & p11[3]) == 255) {
