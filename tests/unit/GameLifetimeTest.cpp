@@ -35,27 +35,44 @@ const Visit Visits[] = {
 
 // The cat search's fixture serves every screen: the real game, headless, on
 // the menu with its start timer fired.
-class GameLifetime : public hctest::CatSearchFixture, public ::testing::WithParamInterface<Visit> {};
+class GameLifetime : public hctest::CatSearchFixture, public ::testing::WithParamInterface<Visit> {
+protected:
+    void play(const Visit& visit) {
+        for (const char* path : visit.taps) {
+            tap(path);
+            headless->advance(50);
+        }
+        if (visit.taps.empty()) {
+            // The menu visit starts afresh, its start timer still to come.
+            mc->showScreen(hc::ScreenId::Menu);
+        }
+        headless->advance(visit.playMs);
+    }
+    // Nothing is registered with what outlives a visit: the stage's per-frame
+    // and focus events, the advert service, the scheduler.
+    void expectNothingRegistered() {
+        rt::Stage& stage = headless->runtime().stage();
+        for (const char* type : {rt::EventType::EnterFrame, rt::EventType::Activate, rt::EventType::Deactivate})
+            EXPECT_FALSE(stage.hasListener(type)) << type;
+        EXPECT_FALSE(headless->ads().hasListener(rt::EventType::VideoReceived));
+        EXPECT_LT(headless->runtime().scheduler().nextDue(), 0) << "a timer still runs";
+    }
+};
+
+TEST_P(GameLifetime, LeavingAScreenEndsWhatItsVisitSetGoing) {
+    play(GetParam());
+    // The help pages set nothing going of their own.
+    mc->showScreen(hc::ScreenId::Help);
+    expectNothingRegistered();
+}
 
 TEST_P(GameLifetime, NothingOfTheGameRunsOnceItIsGone) {
-    const Visit& visit = GetParam();
-    for (const char* path : visit.taps) {
-        tap(path);
-        headless->advance(50);
-    }
-    if (visit.taps.empty()) {
-        // The menu visit starts afresh, its start timer still to come.
-        mc->showScreen(hc::ScreenId::Menu);
-    }
-    headless->advance(visit.playMs);
+    play(GetParam());
     mc.reset();
 
     // Nothing of the game is left registered with what outlives it...
     rt::Stage& stage = headless->runtime().stage();
-    for (const char* type : {rt::EventType::EnterFrame, rt::EventType::Activate, rt::EventType::Deactivate})
-        EXPECT_FALSE(stage.hasListener(type)) << type;
-    EXPECT_FALSE(headless->ads().hasListener(rt::EventType::VideoReceived));
-    EXPECT_LT(headless->runtime().scheduler().nextDue(), 0) << "a timer still runs";
+    expectNothingRegistered();
     EXPECT_EQ(stage.screen(), nullptr);
 
     // ...and everything the platform may still do after the game runs none of
