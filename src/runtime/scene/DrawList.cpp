@@ -38,10 +38,6 @@ ClipRect coveredWhole(double x0, double y0, double x1, double y1) {
     return r;
 }
 
-bool contains(const ClipRect& outer, const ClipRect& inner) {
-    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
-}
-
 long long areaOf(const ClipRect& r) { return isEmpty(r) ? 0 : (long long)(r.x1 - r.x0) * (r.y1 - r.y0); }
 
 ClipRect unite(const ClipRect& a, const ClipRect& b) {
