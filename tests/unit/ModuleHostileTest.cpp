@@ -231,7 +231,7 @@ TEST_F(ModuleHostileTest, ATimerFiresOnceAFrameAndDropsMissedPeriods) {
     runtime->frame(runtime->now() + 1000.0 / 30);
     runtime->frame(runtime->now() + 3000);
     runtime->frame(runtime->now() + 1000.0 / 30);
-    EXPECT_TRUE(m->running());
+    EXPECT_TRUE(m->running()) << m->stopReason();
     auto n = rt::toWholeNumber(shared()->get("n"));
     EXPECT_LE(n, 3);
     EXPECT_GE(n, 1);

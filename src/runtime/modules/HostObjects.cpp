@@ -353,7 +353,8 @@ bool apply(ModuleCore& c, ModuleCore::Object& obj, Node& n, const Node* parent, 
         if (s.align) style.align = *s.align;
         t->setStyle(style);
         if (s.text) t->setText(*s.text);
-        if (s.text || s.size || s.bold || resized) drawn = renderText(c, obj, *t);
+        // Any change of its look lays it out again here, never later while drawing.
+        if (s.text || s.size || s.bold || s.color || s.align || resized) drawn = renderText(c, obj, *t);
     } else if (auto* v = dynamic_cast<BitmapView*>(&n)) {
         if (s.svg) obj.svg = *s.svg;
         if (s.svg || resized) drawn = drawSvg(c, obj, *v);

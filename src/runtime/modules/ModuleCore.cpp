@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <lua.hpp>
 
@@ -19,6 +20,14 @@ struct ChunkSource {
     size_t size;
     const char* chunkName;
 };
+
+// The game thread's own processor time: what a module's work took, without the
+// pauses the machine gave other programs meanwhile.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 std::string clip(std::string s, size_t n) {
     if (s.size() > n) {
@@ -89,12 +98,19 @@ void ModuleCore::countHook(lua_State* L, lua_Debug*) {
         if (c->m_budgetLeft <= 0) {
             c->spend("instruction budget");
         } else {
+            // The wall clock is cheap to read; only when it says a limit is passed
+            // is the module's own processor time asked, so that the machine pausing
+            // the game (another program, a slow moment) is never taken for the module.
             double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c->m_callStart).count();
-            if (ms > c->callMs())
-                c->spend("time budget");
-            else if (!c->m_inMain && c->m_frameMs + ms > c->limits().frameLimitMs)
-                c->spend("frame budget");
+            const bool frameLimited = !c->m_inMain;
+            if (ms > c->callMs() || (frameLimited && c->m_frameMs + ms > c->limits().frameLimitMs)) {
+                ms = threadCpuMs() - c->m_callCpuStart;
+                if (ms > c->callMs())
+                    c->spend("time budget");
+                else if (frameLimited && c->m_frameMs + ms > c->limits().frameLimitMs)
+                    c->spend("frame budget");
+            }
         }
     }
     if (c->m_budgetSpent) {
@@ -150,6 +166,7 @@ void ModuleCore::beginCall() {
     m_budgetLeft = limits().instructionsPerCallback;
     m_allocatedThisCall = 0;
     m_callStart = std::chrono::steady_clock::now();
+    m_callCpuStart = threadCpuMs();
 }
 
 void ModuleCore::runMain() {
@@ -161,9 +178,7 @@ void ModuleCore::runMain() {
 }
 
 double ModuleCore::msLeft() const {
-    const double elapsed =
-        m_depth > 0 ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_callStart).count()
-                    : 0;
+    const double elapsed = m_depth > 0 ? threadCpuMs() - m_callCpuStart : 0;
     double left = callMs() - elapsed;
     if (!m_inMain) left = std::min(left, limits().frameLimitMs - m_frameMs - elapsed);
     return left;
@@ -241,7 +256,7 @@ void ModuleCore::callRef(int ref, const std::function<int(lua_State*)>& pushArgs
     // The whole call goes on the frame's account: the module's own code and every
     // host call it made.
     if (outer && !m_inMain)
-        m_frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_callStart).count();
+        m_frameMs += threadCpuMs() - m_callCpuStart;
     endCall(status, base);
 }
 

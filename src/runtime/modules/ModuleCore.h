@@ -163,8 +163,10 @@ private:
     bool m_budgetSpent = false;
     const char* m_spentWhat = nullptr;
     std::chrono::steady_clock::time_point m_callStart;
+    double m_callCpuStart = 0;
 
-    // This frame's account, and how many frames in a row went past the budget.
+    // This frame's account in the game thread's processor time, and how many
+    // frames in a row went past the budget.
     double m_frameMs = 0;
     int m_framesOver = 0;
     long long m_frameIndex = 0;
