@@ -29,6 +29,7 @@ protected:
         // the time backstop is out of the way so the instruction count decides.
         limits.instructionsPerCallback = 2'000'000;
         limits.millisecondsPerCallback = 60'000;
+        limits.millisecondsToLoad = 60'000;
         host = std::make_unique<rt::ModuleHost>(*runtime, *stores, random, limits);
         host->allowStore("/localhost", "/");
     }
