@@ -113,6 +113,28 @@ inline void mixTwoOntoOpaque(uint8_t* d, const uint8_t* s, uint16_t alpha255) {
     std::memcpy(d, &ob, 8);
 }
 
+// Four pixels at a time, the same arithmetic in sixteen lanes: wider work per step.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+
+inline Lanes16 div255Vec16(Lanes16 x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline void mixFourOntoOpaque(uint8_t* d, const uint8_t* s, uint16_t alpha255) {
+    Bytes16 sb, db;
+    std::memcpy(&sb, s, 16);
+    std::memcpy(&db, d, 16);
+    const Lanes16 sv = __builtin_convertvector(sb, Lanes16), dv = __builtin_convertvector(db, Lanes16);
+    const Lanes16 sa = div255Vec16(
+        __builtin_shufflevector(sv, sv, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15) * alpha255);
+    const Lanes16 keepAlpha = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    const Lanes16 out = div255Vec16(sv * sa + dv * (255 - sa)) | keepAlpha;
+    const Bytes16 ob = __builtin_convertvector(out, Bytes16);
+    std::memcpy(d, &ob, 16);
+}
+
 // Four opaque texels mixed with 8-bit weights, rows first; the result's alpha lane is junk.
 inline void bilinearOpaque(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11,
                            uint16_t fx, uint16_t fy, uint8_t* out) {
@@ -146,6 +168,7 @@ inline void bilinearOpaque(const uint8_t* p00, const uint8_t* p10, const uint8_t
 inline void blendRowOntoOpaque(uint8_t* d, const uint8_t* s, int n, int alpha255) {
     int i = 0;
 #ifdef HC_GFX_VECTOR
+    for (; i + 4 <= n; i += 4) mixFourOntoOpaque(d + i * 4, s + i * 4, uint16_t(alpha255));
     for (; i + 2 <= n; i += 2) mixTwoOntoOpaque(d + i * 4, s + i * 4, uint16_t(alpha255));
 #endif
     for (; i < n; ++i) {
@@ -162,9 +185,15 @@ inline void blendColorOntoOpaque(uint8_t* d, int n, const uint8_t (&px)[4], int 
     for (int i = 0; i < n; ++i) storePixel(d + i * 4, mixOntoOpaque(sv, loadPixel(d + i * 4), uint32_t(sa)));
 }
 
+// One pixel, then the run doubled by copies: memcpy moves wide words, a 4-byte loop does not.
 inline void fillRowColor(uint8_t* d, int n, const uint8_t (&px)[4]) {
-    const uint32_t v = loadPixel(px);
-    for (int i = 0; i < n; ++i) storePixel(d + i * 4, v);
+    if (n <= 0) return;
+    std::memcpy(d, px, 4);
+    for (int done = 1; done < n;) {
+        const int more = std::min(done, n - done);
+        std::memcpy(d + size_t(done) * 4, d, size_t(more) * 4);
+        done += more;
+    }
 }
 
 // The target's rectangle that may be written: the bitmap meet the clip.
