@@ -26,7 +26,7 @@ protected:
         std::ofstream(dir.path() / "settings.json") << settings.dump(1);
     }
     hctest::DriverResult run(const std::string& script) {
-        return hctest::runDriver(script, dir.path(), "--settings '" + (dir.path() / "settings.json").string() + "'");
+        return hctest::runDriver(script, dir.path(), {"--settings", (dir.path() / "settings.json").string()});
     }
     std::optional<std::string> stored() const {
         auto p = dir.path() / "pirolo" / "chat.lua";

@@ -32,7 +32,7 @@ struct Served {
         std::ofstream(dir.path() / "settings.json") << settings.dump(1);
     }
     hctest::DriverResult run(const std::string& script) {
-        return hctest::runDriver(script, dir.path(), "--settings '" + (dir.path() / "settings.json").string() + "'");
+        return hctest::runDriver(script, dir.path(), {"--settings", (dir.path() / "settings.json").string()});
     }
     std::vector<std::string> logLines(const std::string& part) const {
         std::vector<std::string> out;

@@ -31,7 +31,7 @@ TEST(SceneCheck, AMissingObjectStopsTheStartNamingItsPath) {
                     break;
                 }
     std::ofstream(file) << scene.dump();
-    auto r = hctest::runDriver("start\nscreen\n", dir.path() / "data", "--assets '" + assets.string() + "'");
+    auto r = hctest::runDriver("start\nscreen\n", dir.path() / "data", {"--assets", assets.string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.lineStarting("error: start:").find("igra/kot3"), std::string::npos);
 }
@@ -41,7 +41,7 @@ TEST(SceneCheck, ABrokenSceneFileStopsTheStartNamingTheFile) {
     auto assets = dir.path() / "assets";
     copyAssets(assets);
     std::ofstream(assets / "scenes" / "help.json") << "{ not json";
-    auto r = hctest::runDriver("start\n", dir.path() / "data", "--assets '" + assets.string() + "'");
+    auto r = hctest::runDriver("start\n", dir.path() / "data", {"--assets", assets.string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.lineStarting("error: start:").find("help.json"), std::string::npos);
 }

@@ -28,7 +28,7 @@ TEST(SettingsFile, APipeOrAnOversizedFileStopsTheStartWithOneMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());
         const std::string message = "settings file '" + c.file.string() + "' " + c.problem;
-        auto r = hctest::runDriver("start\n", dir.path() / "data", "--settings '" + c.file.string() + "'");
+        auto r = hctest::runDriver("start\n", dir.path() / "data", {"--settings", c.file.string()});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.lines, std::vector<std::string>{"error: start: " + message});
 

@@ -65,7 +65,7 @@ protected:
     }
 
     DriverResult run(const std::string& script) {
-        auto r = hctest::runDriver(script, dir.path(), "--settings '" + settings.string() + "'");
+        auto r = hctest::runDriver(script, dir.path(), {"--settings", settings.string()});
         std::ifstream err(dir.path() / "stderr.txt");
         std::stringstream text;
         text << err.rdbuf();

@@ -42,7 +42,7 @@ struct World {
         return hctest::readWholeFile(p);
     }
     hctest::DriverResult run(const std::string& script) {
-        return hctest::runDriver(script, dir.path(), "--settings '" + (dir.path() / "settings.json").string() + "'");
+        return hctest::runDriver(script, dir.path(), {"--settings", (dir.path() / "settings.json").string()});
     }
 };
 
