@@ -4,6 +4,7 @@
 #include "runtime/files/FileStore.h"
 #include "runtime/modules/ModuleHost.h"
 #include "runtime/modules/ModuleNode.h"
+#include "runtime/core/PercentEncoding.h"
 #include "runtime/net/Sha256.h"
 #include "runtime/scene/TextNode.h"
 #include "shell/MainController.h"
@@ -23,27 +24,10 @@ std::string fileName(const ModuleMember& m) {
     return std::string(m.baseName) + ModuleExtension;
 }
 
-std::string percentEscaped(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string moduleAddress(const std::string& contentServerUrl, const std::string& baseName) {
-    return contentServerUrl + percentEscaped(baseName) + ModuleExtension;
+    return contentServerUrl + rt::percentEncoded(baseName) + ModuleExtension;
 }
 
 std::string progressLabel(long long loaded, long long total) {

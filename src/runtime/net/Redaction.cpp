@@ -1,10 +1,9 @@
 #include "runtime/net/Redaction.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/PercentEncoding.h"
 #include "runtime/services/ExtensionSecrets.h"
 
 namespace rt {
@@ -49,14 +48,7 @@ size_t skipSpace(std::string_view text, size_t at) {
     return at;
 }
 
-std::string urlEscaped(const std::string& s) {
-    std::string out;
-    if (char* esc = curl_easy_escape(nullptr, s.c_str(), static_cast<int>(s.size()))) {
-        out = esc;
-        curl_free(esc);
-    }
-    return out;
-}
+std::string urlEscaped(const std::string& s) { return percentEncoded(s); }
 
 std::string jsonEscaped(const std::string& s) {
     std::string quoted = nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -2,13 +2,14 @@
 
 #include "runtime/core/CallLog.h"
 
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <system_error>
 #include <vector>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/PercentEncoding.h"
+#include "runtime/net/Sha256.h"
 
 namespace rt {
 namespace {
@@ -18,35 +19,8 @@ namespace {
 constexpr size_t kMaxFileName = 200;
 constexpr size_t kKeptPrefix = 120;
 
-std::string encode(const std::string& s) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                    c == '_' || c == '-';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string sha256Hex(const std::string& data) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(data.data(), data.size(), md, &len, EVP_sha256(), nullptr) != 1) return "";
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
-        out += hex[md[i] >> 4];
-        out += hex[md[i] & 15];
-    }
-    return out;
-}
+// "~" is kept for the mark of a cut name, so it is encoded in names and paths.
+std::string encode(const std::string& s) { return percentEncoded(s, "~"); }
 
 }  // namespace
 
@@ -55,7 +29,7 @@ std::string storeFileName(const std::string& name, const std::string& path) {
     const std::string ext = ".sqlite";
     if (base.size() + ext.size() > kMaxFileName) {
         // "~" never comes out of encode(), so a cut name cannot meet a whole one.
-        base = base.substr(0, kKeptPrefix) + "~" + sha256Hex(name + '\0' + path);
+        base = base.substr(0, kKeptPrefix) + "~" + toHex(sha256(name + '\0' + path));
     }
     return base + ext;
 }
