@@ -91,35 +91,20 @@ inline uint32_t mixOntoOpaque(uint32_t s, uint32_t d, uint32_t sa) {
 
 #if defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)
 #define HC_GFX_VECTOR 1
-// Two pixels as eight 16-bit lanes; the compiler maps this onto SSE2 or NEON.
+// Eight 16-bit lanes (two pixels) for the bilinear mix.
 typedef uint8_t Bytes8 __attribute__((vector_size(8)));
 typedef uint16_t Lanes8 __attribute__((vector_size(16)));
 
-inline Lanes8 div255Vec(Lanes8 x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// Two source pixels over two opaque target pixels, each channel as blendOver has it.
-inline void mixTwoOntoOpaque(uint8_t* d, const uint8_t* s, uint16_t alpha255) {
-    Bytes8 sb, db;
-    std::memcpy(&sb, s, 8);
-    std::memcpy(&db, d, 8);
-    const Lanes8 sv = __builtin_convertvector(sb, Lanes8), dv = __builtin_convertvector(db, Lanes8);
-    const Lanes8 sa = div255Vec(__builtin_shufflevector(sv, sv, 3, 3, 3, 3, 7, 7, 7, 7) * alpha255);
-    const Lanes8 keepAlpha = {0, 0, 0, 255, 0, 0, 0, 255};
-    const Lanes8 out = div255Vec(sv * sa + dv * (255 - sa)) | keepAlpha;
-    const Bytes8 ob = __builtin_convertvector(out, Bytes8);
-    std::memcpy(d, &ob, 8);
-}
-
-// Four pixels at a time, the same arithmetic in sixteen lanes: wider work per step.
+// Four source pixels over four opaque target pixels, each channel as blendOver has
+// it, in sixteen 16-bit lanes; the compiler maps this onto SSE2 or NEON.
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef uint16_t Lanes16 __attribute__((vector_size(32)));
 
-inline Lanes16 div255Vec16(Lanes16 x) {
+// div255 in every lane, in place (a 32-byte vector is not passed by value: that
+// would depend on AVX being on).
+inline void div255Lanes16(Lanes16& x) {
     x += 128;
-    return (x + (x >> 8)) >> 8;
+    x = (x + (x >> 8)) >> 8;
 }
 
 inline void mixFourOntoOpaque(uint8_t* d, const uint8_t* s, uint16_t alpha255) {
@@ -127,10 +112,12 @@ inline void mixFourOntoOpaque(uint8_t* d, const uint8_t* s, uint16_t alpha255) {
     std::memcpy(&sb, s, 16);
     std::memcpy(&db, d, 16);
     const Lanes16 sv = __builtin_convertvector(sb, Lanes16), dv = __builtin_convertvector(db, Lanes16);
-    const Lanes16 sa = div255Vec16(
-        __builtin_shufflevector(sv, sv, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15) * alpha255);
+    Lanes16 sa = __builtin_shufflevector(sv, sv, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15) * alpha255;
+    div255Lanes16(sa);
     const Lanes16 keepAlpha = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    const Lanes16 out = div255Vec16(sv * sa + dv * (255 - sa)) | keepAlpha;
+    Lanes16 out = sv * sa + dv * (255 - sa);
+    div255Lanes16(out);
+    out |= keepAlpha;
     const Bytes16 ob = __builtin_convertvector(out, Bytes16);
     std::memcpy(d, &ob, 16);
 }
@@ -169,7 +156,6 @@ inline void blendRowOntoOpaque(uint8_t* d, const uint8_t* s, int n, int alpha255
     int i = 0;
 #ifdef HC_GFX_VECTOR
     for (; i + 4 <= n; i += 4) mixFourOntoOpaque(d + i * 4, s + i * 4, uint16_t(alpha255));
-    for (; i + 2 <= n; i += 2) mixTwoOntoOpaque(d + i * 4, s + i * 4, uint16_t(alpha255));
 #endif
     for (; i < n; ++i) {
         const uint32_t sv = loadPixel(s + i * 4);
