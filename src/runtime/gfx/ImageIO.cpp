@@ -59,6 +59,8 @@ std::shared_ptr<Bitmap> toBitmap(SDL_Surface* surface, const std::string& what) 
 
 std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
+std::shared_ptr<Bitmap> rasterised(SDL_RWops* rw, int width, int height, const std::string& what);
+
 }  // namespace
 
 std::shared_ptr<Bitmap> loadSvgFile(const std::string& path, int width, int height) {
@@ -73,6 +75,31 @@ std::shared_ptr<Bitmap> loadSvgFile(const std::string& path, int width, int heig
         fail(what, sdlError());
         return nullptr;
     }
+    return rasterised(rw, width, height, what);
+}
+
+std::shared_ptr<Bitmap> rasteriseSvg(std::string_view svg, int width, int height, const std::string& what) {
+    if (width <= 0 || height <= 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide) {
+        fail(what, "cannot rasterise at " + sizeText(width, height));
+        return nullptr;
+    }
+    if (svg.empty() || svg.size() > size_t(INT_MAX)) {
+        fail(what, "no drawing");
+        return nullptr;
+    }
+    ensureImageLibrary();
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    if (!rw) {
+        fail(what, sdlError());
+        return nullptr;
+    }
+    return rasterised(rw, width, height, what);
+}
+
+namespace {
+
+// Closes rw. The drawing at width x height, fitted and centred when its shape differs.
+std::shared_ptr<Bitmap> rasterised(SDL_RWops* rw, int width, int height, const std::string& what) {
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
     auto bmp = toBitmap(surface, what);
@@ -84,6 +111,8 @@ std::shared_ptr<Bitmap> loadSvgFile(const std::string& path, int width, int heig
     drawBitmap(*framed, *bmp, Matrix::translate(left, top), 1.0);
     return framed;
 }
+
+}  // namespace
 
 std::shared_ptr<Bitmap> loadImageFile(const std::string& path) {
     ensureImageLibrary();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "runtime/gfx/Bitmap.h"
 
@@ -16,6 +17,8 @@ namespace rt {
 // Rasterises an SVG file at width x height pixels; a drawing of other proportions is
 // scaled to fit and centred, on transparent pixels.
 std::shared_ptr<Bitmap> loadSvgFile(const std::string& path, int width, int height);
+// The same for SVG text in memory; `what` names it in the log line of a failure.
+std::shared_ptr<Bitmap> rasteriseSvg(std::string_view svg, int width, int height, const std::string& what);
 // PNG, JPEG, GIF, BMP and the other formats SDL2_image reads.
 std::shared_ptr<Bitmap> loadImageFile(const std::string& path);
 // A picture from the network: refuses more than maxBytes of input, any format other than

@@ -1,8 +1,5 @@
 #include "runtime/modules/SvgText.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <ctime>
 #include <climits>
@@ -12,7 +9,7 @@
 #include <string>
 
 #include "runtime/core/Log.h"
-#include "runtime/gfx/Raster.h"
+#include "runtime/gfx/ImageIO.h"
 
 namespace rt {
 
@@ -38,44 +35,12 @@ std::shared_ptr<Bitmap> rasteriseSvgText(std::string_view svg, int width, int he
 
 namespace {
 std::shared_ptr<Bitmap> rasterise(std::string_view svg, int width, int height, std::string_view what) {
-    auto fail = [&](const std::string& why) -> std::shared_ptr<Bitmap> {
-        logLine("gfx: " + std::string(what) + ": " + why);
-        return nullptr;
-    };
-    if (width <= 0 || height <= 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide)
-        return fail("cannot rasterise at " + std::to_string(width) + "x" + std::to_string(height));
-    if (svg.empty() || svg.size() > size_t(INT_MAX)) return fail("no drawing");
     // The SVG reader takes any text; only something that opens like a drawing goes to it.
-    if (svg.find("<svg") == std::string_view::npos) return fail("not an SVG drawing");
-    static const bool ready = [] {
-        IMG_Init(0);
-        return true;
-    }();
-    (void)ready;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
-    if (!rw) return fail(SDL_GetError());
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
-    SDL_RWclose(rw);
-    if (!surface) return fail(SDL_GetError());
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    if (!rgba) return fail(SDL_GetError());
-    if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > Bitmap::kMaxSide || rgba->h > Bitmap::kMaxSide) {
-        SDL_FreeSurface(rgba);
-        return fail("drawing of an unusable size");
+    if (!svg.empty() && svg.find("<svg") == std::string_view::npos) {
+        logLine("gfx: " + std::string(what) + ": not an SVG drawing");
+        return nullptr;
     }
-    auto drawn = std::make_shared<Bitmap>(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(drawn->row(y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                    size_t(drawn->stride()));
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    if (drawn->width() == width && drawn->height() == height) return drawn;
-    // Another shape than the box: fitted and centred, as SVG does by default.
-    auto framed = std::make_shared<Bitmap>(width, height);
-    drawBitmap(*framed, *drawn, Matrix::translate((width - drawn->width()) / 2, (height - drawn->height()) / 2), 1.0);
-    return framed;
+    return rasteriseSvg(svg, width, height, std::string(what));
 }
 }  // namespace
 
