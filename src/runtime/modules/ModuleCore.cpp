@@ -8,6 +8,7 @@
 #include <lua.hpp>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/ThreadClock.h"
 #include "runtime/scene/Stage.h"
 #include "runtime/store/LocalStore.h"
 #include "runtime/time/Timer.h"
@@ -20,14 +21,6 @@ struct ChunkSource {
     size_t size;
     const char* chunkName;
 };
-
-// The game thread's own processor time: what a module's work took, without the
-// pauses the machine gave other programs meanwhile.
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 std::string clip(std::string s, size_t n) {
     if (s.size() > n) {

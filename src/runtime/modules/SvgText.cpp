@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/ThreadClock.h"
 #include "runtime/gfx/ImageIO.h"
 
 namespace rt {
@@ -53,11 +54,7 @@ std::optional<double> foreseeSvgMs(std::string_view svg, int width, int height, 
     const double full = double(width) * double(height);
     // The thread's own processor time, so that other programs busy on the machine
     // (which would stretch the wall clock many times over) do not count.
-    auto cpuMs = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-    };
+    auto cpuMs = [] { return threadCpuMs(); };
     auto timed = [&](int w, int h) -> std::optional<double> {
         const double t0 = cpuMs();
         if (!rasteriseSvgText(svg, w, h, what)) return std::nullopt;
