@@ -5,6 +5,7 @@
 
 #include "Driver.h"
 #include "runtime/gfx/ImageIO.h"
+#include "runtime/scene/NodeProperties.h"
 #include "runtime/scene/TextNode.h"
 #include "runtime/services/DeviceInfo.h"
 #include "shell/SharedStore.h"
@@ -48,14 +49,10 @@ std::string property(rt::Node& n, const std::string& prop) {
         return jsonQuote(t->text());
     }
     if (prop == "frame") return std::to_string(n.currentFrame());
-    if (prop == "alpha") return formatNumber(n.alpha());
-    if (prop == "x") return formatNumber(n.x());
-    if (prop == "y") return formatNumber(n.y());
     if (prop == "width") return formatNumber(n.width());
     if (prop == "height") return formatNumber(n.height());
-    if (prop == "scalex") return formatNumber(n.scaleX());
-    if (prop == "scaley") return formatNumber(n.scaleY());
-    if (prop == "rotation") return formatNumber(n.rotation());
+    // The driver has always spelt them in lower case ("scalex").
+    if (const rt::NodeProperty* p = rt::nodeProperty(prop, true)) return formatNumber(p->get(n));
     throw DriverError("unknown property '" + prop + "'");
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/scene/Node.h"
 
+#include "runtime/scene/NodeProperties.h"
 #include <algorithm>
 #include <cmath>
 
@@ -249,12 +250,7 @@ void Node::applyKeys() {
     for (const auto& [prop, v0] : before->values) {
         double v1 = after->values.count(prop) ? after->values.at(prop) : v0;
         double v = v0 + (v1 - v0) * t;
-        if (prop == "x") setX(v);
-        else if (prop == "y") setY(v);
-        else if (prop == "scaleX") setScaleX(v);
-        else if (prop == "scaleY") setScaleY(v);
-        else if (prop == "rotation") setRotation(v);
-        else if (prop == "alpha") setAlpha(v);
+        if (const NodeProperty* p = nodeProperty(prop)) p->set(*this, v);
     }
 }
 

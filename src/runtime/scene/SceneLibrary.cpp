@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "runtime/gfx/ColorText.h"
+#include "runtime/scene/NodeProperties.h"
 #include "runtime/scene/TextNode.h"
 #include "runtime/scene/Views.h"
 
@@ -109,13 +110,8 @@ std::unique_ptr<Node> SceneLibrary::buildNode(const json& rawDesc, const json& t
         throw SceneError(place(here) + ": unknown kind '" + kind + "'");
     }
 
-    node->setX(num(d, "x", 0));
-    node->setY(num(d, "y", 0));
+    for (const NodeProperty& p : NodeProperties) p.set(*node, num(d, p.name, p.editorValue));
     node->setBaseSize(num(d, "w", 0), num(d, "h", 0));
-    node->setScaleX(num(d, "scaleX", 1));
-    node->setScaleY(num(d, "scaleY", 1));
-    node->setRotation(num(d, "rotation", 0));
-    node->setAlpha(num(d, "alpha", 1));
     node->setVisible(d.value("visible", true));
     node->setMouseEnabled(d.value("hit", true));
     node->setCacheAsBitmap(d.value("cache", false));

@@ -1,5 +1,7 @@
 #include "runtime/time/Tween.h"
 
+#include "runtime/scene/NodeProperties.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -70,12 +72,7 @@ TweenManager::~TweenManager() {
 
 namespace {
 Tween::Setter setterFor(const std::string& p) {
-    if (p == "rotation") return [](Node& n, double v) { n.setRotation(v); };
-    if (p == "alpha") return [](Node& n, double v) { n.setAlpha(v); };
-    if (p == "x") return [](Node& n, double v) { n.setX(v); };
-    if (p == "y") return [](Node& n, double v) { n.setY(v); };
-    if (p == "scaleX") return [](Node& n, double v) { n.setScaleX(v); };
-    if (p == "scaleY") return [](Node& n, double v) { n.setScaleY(v); };
+    if (const NodeProperty* property = nodeProperty(p)) return property->set;
     throw std::invalid_argument("no tween for property '" + p + "'");
 }
 }  // namespace
