@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "../support/TempDir.h"
 #include "shell/AppSettings.h"
 
 namespace fs = std::filesystem;
@@ -35,12 +36,8 @@ const char* const kValidSettings = R"({
 class AppSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "hc-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
         m_file = (m_dir / "settings.json").string();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
     void write(const std::string& text) {
         std::ofstream out(m_file, std::ios::binary);
         out << text;
@@ -54,7 +51,8 @@ protected:
         }
         return "";
     }
-    fs::path m_dir;
+    hctest::TempDir m_temp{"hc-settings-"};
+    const std::filesystem::path m_dir = m_temp.path();
     std::string m_file;
 };
 

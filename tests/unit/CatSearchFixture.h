@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "catsearch/CatSearch.h"
 #include "runtime/backend/headless/HeadlessPlatform.h"
 #include "runtime/scene/TextNode.h"
@@ -22,8 +23,6 @@ namespace hctest {
 class CatSearchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        m_dir = std::filesystem::temp_directory_path() / ("hc-cats-" + std::to_string(rd()) + std::to_string(rd()));
         headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir, hc::VK::EXTENSION_ID);
         mc = std::make_unique<hc::MainController>(headless->platform(),
                                                   hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
@@ -33,8 +32,6 @@ protected:
     void TearDown() override {
         mc.reset();
         headless.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     // From the menu to screen 5, as the player goes.
@@ -105,7 +102,8 @@ protected:
     std::unique_ptr<hc::MainController> mc;
 
 private:
-    std::filesystem::path m_dir;
+    TempDir m_temp{"hc-cats-"};
+    const std::filesystem::path m_dir = m_temp.path();
 };
 
 }  // namespace hctest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "runtime/Runtime.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
@@ -19,9 +20,6 @@
 class ModuleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hc-modules-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
         m_oldSink = rt::setLogSink([this](const std::string& line) { logs.push_back(line); });
         runtime = std::make_unique<rt::Runtime>(HC_ASSETS_DIR);
         stores = std::make_unique<rt::StoreManager>(m_dir);
@@ -38,7 +36,6 @@ protected:
         runtime.reset();
         stores.reset();
         rt::setLogSink(m_oldSink);
-        std::filesystem::remove_all(m_dir);
     }
 
     // Loads `source` onto the overlay and runs it; nullptr when it did not compile.
@@ -67,6 +64,7 @@ protected:
     std::vector<std::string> logs;
 
 private:
-    std::filesystem::path m_dir;
+    hctest::TempDir m_temp{"hc-modules-"};
+    const std::filesystem::path m_dir = m_temp.path();
     rt::LogSink m_oldSink;
 };

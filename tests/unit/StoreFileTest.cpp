@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "../support/StoreLockHolder.h"
 #include "runtime/core/Log.h"
 #include "runtime/store/StoreManager.h"
@@ -22,9 +23,6 @@ namespace {
 class StoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "hc-storefile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
         m_previousSink = rt::setLogSink([this](const std::string& line) { m_log.push_back(line); });
         rt::StoreManager stores(m_dir);
         auto s = stores.open("/localhost", "/");
@@ -33,11 +31,11 @@ protected:
     }
     void TearDown() override {
         rt::setLogSink(m_previousSink);
-        fs::remove_all(m_dir);
     }
     fs::path file() const { return m_dir / rt::storeFileName("/localhost", "/"); }
 
-    fs::path m_dir;
+    hctest::TempDir m_temp{"hc-storefile-"};
+    const std::filesystem::path m_dir = m_temp.path();
     std::vector<std::string> m_log;
     rt::LogSink m_previousSink;
 };

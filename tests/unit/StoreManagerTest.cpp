@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "../support/TempDir.h"
 #include "runtime/store/StoreManager.h"
 
 namespace fs = std::filesystem;
@@ -14,13 +15,8 @@ namespace {
 
 class StoreManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "hc-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_root = tmpl;
-    }
-    void TearDown() override { fs::remove_all(m_root); }
-    fs::path m_root;
+    hctest::TempDir m_temp{"hc-store-"};
+    const std::filesystem::path m_root = m_temp.path();
 };
 
 }  // namespace

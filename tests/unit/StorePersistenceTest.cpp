@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "../support/StoreFileSql.h"
 #include "runtime/core/Log.h"
 #include "runtime/store/StoreManager.h"
@@ -24,14 +25,10 @@ namespace {
 class StorePersistenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "hc-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
         m_previousSink = rt::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
     void TearDown() override {
         rt::setLogSink(m_previousSink);
-        fs::remove_all(m_dir);
     }
     fs::path fileOf(const std::string& name, const std::string& path = "") {
         return m_dir / rt::storeFileName(name, path);
@@ -41,7 +38,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path m_dir;
+    hctest::TempDir m_temp{"hc-store-"};
+    const std::filesystem::path m_dir = m_temp.path();
     std::vector<std::string> m_log;
     rt::LogSink m_previousSink;
 };

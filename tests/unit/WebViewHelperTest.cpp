@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "runtime/backend/sdl/WebKitView.h"
 
 namespace fs = std::filesystem;
@@ -22,12 +23,6 @@ namespace {
 
 class WebViewHelperTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "hc-webview-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     fs::path helper(const std::string& body) {
         fs::path p = m_dir / "helper.sh";
@@ -53,7 +48,8 @@ protected:
         views.pump();
     }
 
-    fs::path m_dir;
+    hctest::TempDir m_temp{"hc-webview-"};
+    const std::filesystem::path m_dir = m_temp.path();
     std::vector<std::string> seen;
 };
 
