@@ -59,47 +59,43 @@ std::shared_ptr<Bitmap> toBitmap(SDL_Surface* surface, const std::string& what) 
 
 std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
+// False, with its log line, for a size no picture may have.
+bool rasterisable(int width, int height, const std::string& what) {
+    if (width > 0 && height > 0 && width <= Bitmap::kMaxSide && height <= Bitmap::kMaxSide) return true;
+    fail(what, "cannot rasterise at " + sizeText(width, height));
+    return false;
+}
+
 std::shared_ptr<Bitmap> rasterised(SDL_RWops* rw, int width, int height, const std::string& what);
 
 }  // namespace
 
 std::shared_ptr<Bitmap> loadSvgFile(const std::string& path, int width, int height) {
     const std::string what = "SVG " + path;
-    if (width <= 0 || height <= 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide) {
-        fail(what, "cannot rasterise at " + sizeText(width, height));
-        return nullptr;
-    }
+    if (!rasterisable(width, height, what)) return nullptr;
     ensureImageLibrary();
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        fail(what, sdlError());
-        return nullptr;
-    }
-    return rasterised(rw, width, height, what);
+    return rasterised(SDL_RWFromFile(path.c_str(), "rb"), width, height, what);
 }
 
 std::shared_ptr<Bitmap> rasteriseSvg(std::string_view svg, int width, int height, const std::string& what) {
-    if (width <= 0 || height <= 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide) {
-        fail(what, "cannot rasterise at " + sizeText(width, height));
-        return nullptr;
-    }
+    if (!rasterisable(width, height, what)) return nullptr;
     if (svg.empty() || svg.size() > size_t(INT_MAX)) {
         fail(what, "no drawing");
         return nullptr;
     }
     ensureImageLibrary();
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
-    if (!rw) {
-        fail(what, sdlError());
-        return nullptr;
-    }
-    return rasterised(rw, width, height, what);
+    return rasterised(SDL_RWFromConstMem(svg.data(), int(svg.size())), width, height, what);
 }
 
 namespace {
 
-// Closes rw. The drawing at width x height, fitted and centred when its shape differs.
+// Closes rw (nullptr when it could not be opened). The drawing at width x
+// height, fitted and centred when its shape differs.
 std::shared_ptr<Bitmap> rasterised(SDL_RWops* rw, int width, int height, const std::string& what) {
+    if (!rw) {
+        fail(what, sdlError());
+        return nullptr;
+    }
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
     auto bmp = toBitmap(surface, what);
