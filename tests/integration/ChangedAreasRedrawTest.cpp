@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "catsearch/CatSearch.h"
 #include "minigames/Clicker.h"
 #include "minigames/Wheel.h"
@@ -23,8 +24,6 @@ namespace {
 class ChangedAreas : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        m_dir = std::filesystem::temp_directory_path() / ("hc-damage-" + std::to_string(rd()) + std::to_string(rd()));
         headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir, hc::VK::EXTENSION_ID);
         mc = std::make_unique<hc::MainController>(headless->platform(),
                                                   hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
@@ -33,8 +32,6 @@ protected:
     void TearDown() override {
         mc.reset();
         headless.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     rt::Runtime& runtime() { return headless->runtime(); }
@@ -75,7 +72,8 @@ protected:
     rt::Bitmap m_full{rt::Runtime::StageWidth, rt::Runtime::StageHeight};
 
 private:
-    std::filesystem::path m_dir;
+    hctest::TempDir m_temp{"hc-damage-"};
+    const std::filesystem::path m_dir = m_temp.path();
 };
 
 TEST_F(ChangedAreas, TheMenuIntroThenStillFramesThatDrawNothing) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "runtime/backend/headless/HeadlessPlatform.h"
 #include "runtime/services/HouseAds.h"
 #include "shell/DesktopTexts.h"
@@ -118,8 +119,6 @@ void expectFingerSized(const std::map<std::string, Area>& controls) {
 class TapArea : public ::testing::TestWithParam<Visit> {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        m_dir = std::filesystem::temp_directory_path() / ("hc-taps-" + std::to_string(rd()) + std::to_string(rd()));
         headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir, hc::VK::EXTENSION_ID);
     }
     void start() {
@@ -139,8 +138,6 @@ protected:
     void TearDown() override {
         game.reset();
         headless.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     void tap(const std::string& path) {
         rt::Node& n = game->screen().at(path);
@@ -153,7 +150,8 @@ protected:
     std::unique_ptr<hc::MainController> game;
 
 private:
-    std::filesystem::path m_dir;
+    hctest::TempDir m_temp{"hc-taps-"};
+    const std::filesystem::path m_dir = m_temp.path();
 };
 
 TEST_P(TapArea, EveryControlIsFingerSized) {
