@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 
+#include "../support/TempDir.h"
 #include "minigames/Amount.h"
 #include "minigames/ClickerShop.h"
 #include "runtime/store/StoreManager.h"
@@ -20,23 +21,18 @@ constexpr Amount Min = INT32_MIN;
 class ClickerIncome : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Other builds may run this same test at the same time: a name of its own.
-        std::random_device rd;
-        m_dir = std::filesystem::temp_directory_path() /
-                ("hc-clicker-rules-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::remove_all(m_dir);
-        m_stores.emplace(m_dir);
+        m_stores.emplace(m_dir.path());
         store = m_stores->open("myVars");
     }
     void TearDown() override {
         store.reset();
         m_stores.reset();
-        std::filesystem::remove_all(m_dir);
     }
     std::shared_ptr<rt::LocalStore> store;
 
 private:
-    std::filesystem::path m_dir;
+    // Other builds may run this same test at the same time: a folder of its own.
+    hctest::TempDir m_dir{"hc-clicker-rules-"};
     std::optional<rt::StoreManager> m_stores;
 };
 }  // namespace

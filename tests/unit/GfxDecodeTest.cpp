@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "runtime/core/Log.h"
 #include "runtime/gfx/ImageHeader.h"
 #include "runtime/gfx/ImageIO.h"
@@ -22,16 +23,10 @@ namespace fs = std::filesystem;
 class GfxDecode : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("hc-gfx-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::create_directories(m_dir);
         m_oldSink = rt::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
     void TearDown() override {
         rt::setLogSink(m_oldSink);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
     std::string write(const std::string& name, const std::string& text) const {
@@ -49,7 +44,8 @@ protected:
         return read(file);
     }
 
-    fs::path m_dir;
+    hctest::TempDir m_temp{"hc-gfx-"};
+    const fs::path m_dir = m_temp.path();
     rt::LogSink m_oldSink;
     std::vector<std::string> m_log;
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "../support/TempDir.h"
 #include "runtime/core/Log.h"
 #include "runtime/sound/Tune.h"
 
@@ -169,14 +170,10 @@ TEST(SoundTuneJson, RefusesBadFilesWithAReason) {
 class SoundTuneFile : public testing::Test {
 protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("hc-sound-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(m_dir);
         m_oldSink = rt::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
     void TearDown() override {
         rt::setLogSink(std::move(m_oldSink));
-        std::filesystem::remove_all(m_dir);
     }
     std::filesystem::path write(const std::string& name, const std::string& text) {
         auto path = m_dir / name;
@@ -184,7 +181,8 @@ protected:
         return path;
     }
 
-    std::filesystem::path m_dir;
+    hctest::TempDir m_temp{"hc-sound-"};
+    const std::filesystem::path m_dir = m_temp.path();
     std::vector<std::string> m_log;
     rt::LogSink m_oldSink;
 };
