@@ -27,8 +27,6 @@ namespace {
 class ContentServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("hc-content-server-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
         fs::create_directories(m_dir / "root");
         std::ofstream(m_dir / "root" / "cat stage 1.lua", std::ios::binary) << "return 'stage one'\n";
         std::ofstream(m_dir / "secret.txt") << "outside the root";
@@ -57,7 +55,6 @@ protected:
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
-        fs::remove_all(m_dir);
     }
 
     // SIGTERM, then the exit status (-1 when it did not exit in time).
@@ -74,7 +71,7 @@ protected:
         return -1;
     }
 
-    fs::path m_dir;
+    hctest::TempDir m_dir{"hc-content-server-"};
     pid_t m_pid = 0;
     int m_port = 0;
 };

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "runtime/core/Log.h"
 #include "runtime/files/FileStore.h"
 
@@ -26,16 +26,10 @@ std::string firstLine(const fs::path& p) {
 class FileStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() /
-                 ("hc-filestore-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
         m_oldSink = rt::setLogSink([this](const std::string& line) { logs.push_back(line); });
     }
     void TearDown() override {
         rt::setLogSink(m_oldSink);
-        fs::remove_all(m_root);
     }
 
     // The user's directory itself does not exist yet, as on a first run.
@@ -50,7 +44,7 @@ protected:
     std::vector<std::string> logs;
 
 private:
-    fs::path m_root;
+    hctest::TempDir m_root{"hc-filestore-"};
     rt::LogSink m_oldSink;
 };
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../support/LoopbackServer.h"
+#include "../support/TempDir.h"
 #include "runtime/core/Log.h"
 #include "runtime/gfx/ImageIO.h"
 #include "runtime/net/HttpClient.h"
@@ -25,12 +26,12 @@ namespace {
 
 std::string pngBytes(int width, int height) {
     rt::Bitmap b(width, height, rt::Color{200, 100, 50, 255});
-    fs::path file = fs::temp_directory_path() / ("hc-imageloader-" + std::to_string(::getpid()) + ".png");
+    hctest::TempDir dir{"hc-imageloader-"};
+    const fs::path file = dir / "picture.png";
     EXPECT_TRUE(rt::writePng(b, file.string()));
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
-    fs::remove(file);
     return s.str();
 }
 

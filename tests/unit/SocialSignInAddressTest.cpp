@@ -1,13 +1,13 @@
 // Which web view addresses end the web sign-in, which addresses the sign-in
 // opens, and the settings' plain-http exception for this machine only.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "../support/TempDir.h"
 #include "shell/AppSettings.h"
 #include "social/SignInAddress.h"
 
@@ -88,7 +88,8 @@ TEST(SocialSignInAddress, TheSignInOpensSecurePagesOnly) {
 // only, so that tests can run the service on the loopback address.
 TEST(SocialSettings, PlainHttpOnlyForThisMachine) {
     namespace fs = std::filesystem;
-    fs::path file = fs::temp_directory_path() / ("hc-social-settings-" + std::to_string(::getpid()) + ".json");
+    hctest::TempDir dir{"hc-social-settings-"};
+    const fs::path file = dir / "settings.json";
     std::ifstream in(std::string(HC_SOURCE_DIR) + "/assets/settings.json");
     const nlohmann::json base = nlohmann::json::parse(in);
     struct Case {
@@ -118,7 +119,6 @@ TEST(SocialSettings, PlainHttpOnlyForThisMachine) {
             EXPECT_EQ(loaded, c.loads) << field << " = " << c.url;
         }
     }
-    fs::remove(file);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "../support/StoreFileSql.h"
+#include "../support/TempDir.h"
 #include "runtime/store/StoreManager.h"
 
 namespace fs = std::filesystem;
@@ -56,9 +56,8 @@ void sleepMs(int ms) {
 }  // namespace
 
 TEST(StoreDurability, KilledWriterLeavesOneWholeFlushedState) {
-    std::string tmpl = (fs::temp_directory_path() / "hc-store-kill-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const fs::path dir = tmpl;
+    hctest::TempDir temp{"hc-store-kill-"};
+    const fs::path& dir = temp.path();
     std::mt19937 rng(20240601);
     long long stored = 0;  // the state found after the previous round
 
@@ -106,7 +105,6 @@ TEST(StoreDurability, KilledWriterLeavesOneWholeFlushedState) {
         stored = c;
     }
     EXPECT_GT(stored, 0);
-    fs::remove_all(dir);
 }
 
 namespace {
@@ -186,13 +184,8 @@ private:
 };
 
 struct DurabilityFolder : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "hc-store-sync-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    hctest::TempDir temp{"hc-store-sync-"};
+    const fs::path& dir = temp.path();
 };
 
 }  // namespace
