@@ -60,6 +60,7 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     long lowSpeedTime = 10;
     long timeLimitCap = 0;
+    std::string caFile;  // empty: the system's certificates
     Redactor redactor;
     std::vector<std::unique_ptr<Active>> active;  // in start order
     // Refused before curl saw them; their IoError goes out with the next poll.
@@ -149,6 +150,7 @@ std::unique_ptr<HttpClient::Impl::Active> HttpClient::Impl::makeActive(const std
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, startsHttps(req.url) ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
     if (long limit = timeLimitOf(req); limit > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limit);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -244,6 +246,8 @@ void HttpClient::addSecretName(const std::string& name) { m_impl->redactor.addSe
 void HttpClient::setTimeLimitCap(long ms) { m_impl->timeLimitCap = std::max(0L, ms); }
 
 void HttpClient::setLowSpeedTime(long seconds) { m_impl->lowSpeedTime = std::max(1L, seconds); }
+
+void HttpClient::setCaFile(const std::string& path) { m_impl->caFile = path; }
 
 void HttpClient::poll() {
     Impl& m = *m_impl;

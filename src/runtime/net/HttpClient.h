@@ -82,6 +82,10 @@ public:
     // A transfer that moves under 1 byte a second for this long is aborted.
     // Applies to transfers started afterwards.
     void setLowSpeedTime(long seconds);
+    // A PEM file of certificates trusted for https in place of the system's
+    // own, for transfers started afterwards; empty: the system's (the default).
+    // Lets a test talk https to a server with a certificate made on the spot.
+    void setCaFile(const std::string& path);
 
 private:
     struct Impl;
