@@ -55,24 +55,13 @@ public:
         httplib::Headers headers;
     };
 
-    LoopbackServer() {
-        // Short keep-alive so that stop() never waits long on an idle connection.
-        m_server.set_keep_alive_timeout(1);
-        // Not httplib's default SO_REUSEPORT: a port is this server's alone.
-        m_server.set_socket_options([](int sock) {
-            int yes = 1;
-            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        });
-        auto route = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
-        m_server.Get(".*", route);
-        m_server.Post(".*", route);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        if (m_port <= 0) throw std::runtime_error("loopback server: cannot bind");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // stop() is a no-op until the accept loop runs, so wait for it (bounded).
-        for (int i = 0; i < 2000 && !m_server.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    LoopbackServer() : LoopbackServer(std::make_unique<httplib::Server>(), "http") {}
+
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    // An https server answering with the certificate and key in these PEM files.
+    LoopbackServer(const std::string& certPath, const std::string& keyPath)
+        : LoopbackServer(std::make_unique<httplib::SSLServer>(certPath.c_str(), keyPath.c_str()), "https") {}
+#endif
 
     ~LoopbackServer() {
         {
@@ -80,7 +69,7 @@ public:
             m_stopping = true;
         }
         m_wake.notify_all();
-        m_server.stop();
+        m_server->stop();
         if (m_thread.joinable()) m_thread.join();
     }
 
@@ -89,7 +78,7 @@ public:
 
     int port() const { return m_port; }
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+        return m_scheme + "://127.0.0.1:" + std::to_string(m_port) + path;
     }
 
     // Any answer of one's own (checks on the request, odd statuses, headers).
@@ -189,6 +178,28 @@ public:
     }
 
 private:
+    LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+        : m_server(std::move(server)), m_scheme(std::move(scheme)) {
+        // A certificate or key httplib could not load.
+        if (!m_server->is_valid()) throw std::runtime_error("loopback server: cannot start");
+        // Short keep-alive so that stop() never waits long on an idle connection.
+        m_server->set_keep_alive_timeout(1);
+        // Not httplib's default SO_REUSEPORT: a port is this server's alone.
+        m_server->set_socket_options([](int sock) {
+            int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
+        auto route = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
+        m_server->Get(".*", route);
+        m_server->Post(".*", route);
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        if (m_port <= 0) throw std::runtime_error("loopback server: cannot bind");
+        m_thread = std::thread([this] { m_server->listen_after_bind(); });
+        // stop() is a no-op until the accept loop runs, so wait for it (bounded).
+        for (int i = 0; i < 2000 && !m_server->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
     void serve(const httplib::Request& req, httplib::Response& res) {
         Handler h;
         {
@@ -233,7 +244,8 @@ private:
         }
     }
 
-    httplib::Server m_server;
+    std::unique_ptr<httplib::Server> m_server;
+    std::string m_scheme;
     std::thread m_thread;
     int m_port = 0;
     mutable std::mutex m_mutex;

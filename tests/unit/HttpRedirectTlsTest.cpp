@@ -8,10 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -73,63 +70,6 @@ void makeCertificate(const std::string& certPath, const std::string& keyPath) {
     if (!ok) throw std::runtime_error("cannot write the certificate");
 }
 
-// An https server on 127.0.0.1 with per-path answers, like LoopbackServer but
-// serving with the given certificate.
-class TlsServer {
-public:
-    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
-
-    TlsServer(const std::string& certPath, const std::string& keyPath)
-        : m_server(certPath.c_str(), keyPath.c_str()) {
-        if (!m_server.is_valid()) throw std::runtime_error("https server: certificate refused");
-        m_server.set_keep_alive_timeout(1);
-        m_server.set_socket_options([](int sock) {
-            int yes = 1;
-            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        });
-        auto route = [this](const httplib::Request& req, httplib::Response& res) {
-            Handler h;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                auto it = m_routes.find(req.path);
-                if (it != m_routes.end()) h = it->second;
-            }
-            if (h) {
-                h(req, res);
-            } else {
-                res.status = 404;
-                res.set_content("no route", "text/plain");
-            }
-        };
-        m_server.Get(".*", route);
-        m_server.Post(".*", route);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        if (m_port <= 0) throw std::runtime_error("https server: cannot bind");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !m_server.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~TlsServer() {
-        m_server.stop();
-        if (m_thread.joinable()) m_thread.join();
-    }
-    TlsServer(const TlsServer&) = delete;
-    TlsServer& operator=(const TlsServer&) = delete;
-
-    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(m_port) + path; }
-    void handle(const std::string& path, Handler h) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_routes[path] = std::move(h);
-    }
-
-private:
-    httplib::SSLServer m_server;
-    std::thread m_thread;
-    int m_port = 0;
-    std::mutex m_mutex;
-    std::map<std::string, Handler> m_routes;
-};
-
 class HttpRedirectTlsTest : public ::testing::Test {
 protected:
     // The failures' log lines stay out of the test output.
@@ -167,7 +107,7 @@ protected:
     // Made before the server below reads it.
     bool made = (makeCertificate(certPath(dir), keyPath(dir)), true);
     LoopbackServer plain;  // both servers outlive the client's connections
-    TlsServer secure{certPath(dir), keyPath(dir)};
+    LoopbackServer secure{certPath(dir), keyPath(dir)};
     rt::HttpClient client;
     std::vector<std::string> logs;
 
