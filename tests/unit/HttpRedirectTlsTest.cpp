@@ -92,6 +92,8 @@ protected:
             client.poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        // One that never ended must not dispatch into `ends` once it is gone.
+        if (ends.empty()) client.cancel(t);
         return ends;
     }
 
