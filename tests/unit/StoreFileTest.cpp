@@ -1,12 +1,17 @@
 // Passing problems of a store file: another process holding its lock at the
-// start, and a disk that refuses writes for a while.
+// start, a disk that refuses writes for a while, and a folder that takes none.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,7 +61,58 @@ private:
     rlimit m_saved{};
 };
 
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Makes a folder refuse new files while it lives, for root as well (root
+// writes through plain folder modes).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(fs::path folder) : m_folder(std::move(folder)) {
+        if (geteuid() == 0)
+            std::system(("chattr +i '" + m_folder.string() + "' 2>/dev/null").c_str());
+        else
+            chmod(m_folder.c_str(), 0555);
+    }
+    ~ReadOnlyFolder() {
+        if (geteuid() == 0)
+            std::system(("chattr -i '" + m_folder.string() + "' 2>/dev/null").c_str());
+        else
+            chmod(m_folder.c_str(), 0755);
+    }
+    bool ok() const { return access(m_folder.c_str(), W_OK) != 0; }
+
+private:
+    fs::path m_folder;
+};
+
 }  // namespace
+
+TEST_F(StoreFileTest, StoreInAReadOnlyFolderIsPlayedOnWithChangesInMemory) {
+    for (const char* companion : {"-wal", "-shm"})
+        ASSERT_FALSE(fs::exists(file().string() + companion)) << "a closed store leaves only its file";
+    const std::string before = bytesOf(file());
+    {
+        ReadOnlyFolder readOnly(m_dir);
+        if (!readOnly.ok()) GTEST_SKIP() << "the folder cannot be made read-only here";
+        rt::StoreManager stores(m_dir);
+        auto s = stores.open("/localhost", "/");
+        EXPECT_TRUE(s->inMemoryOnly());
+        EXPECT_EQ(s->get("nal"), StoreValue::number(7));
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_NE(m_log[0].find(file().string()), std::string::npos) << m_log[0];
+        EXPECT_NE(m_log[0].find("read-only folder"), std::string::npos) << m_log[0];
+        s->set("nal", StoreValue::number(8));
+        EXPECT_EQ(s->get("nal"), StoreValue::number(8));
+        EXPECT_FALSE(s->flush());
+        EXPECT_EQ(m_log.size(), 1u);
+    }
+    EXPECT_EQ(bytesOf(file()), before);
+    rt::StoreManager stores(m_dir);
+    EXPECT_EQ(stores.open("/localhost", "/")->get("nal"), StoreValue::number(7));
+}
 
 TEST_F(StoreFileTest, StartWaitsForALockHeldForAMoment) {
     hctest::StoreLockHolder holder(file(), std::chrono::milliseconds(500));

@@ -1,7 +1,9 @@
 #include "runtime/store/StoreFile.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <system_error>
@@ -78,6 +80,27 @@ bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** st, std::string& why) 
     return false;
 }
 
+// A file name as the path of a "file:" URI: what could end the path or start
+// an escape is escaped.
+std::string uriPath(const std::string& path) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        }
+    }
+    return out;
+}
+
+bool inWritableFolder(const fs::path& file) {
+    return access(file.parent_path().c_str(), W_OK) == 0;
+}
+
 fs::path withSuffix(const fs::path& file, const std::string& suffix) {
     fs::path out = file;
     out += suffix;
@@ -124,7 +147,8 @@ StoreFile::StoreFile(fs::path file, std::chrono::milliseconds lockWait) : m_file
     }
     if (sqlite3_db_readonly(m_db, "main") == 1) {
         m_mode = Mode::ReadOnly;
-        logLine(shown + " is read-only: the game plays on what it holds and this run's changes stay in memory");
+        const char* what = inWritableFolder(fs::absolute(m_file)) ? " is read-only" : " is in a read-only folder";
+        logLine(shown + what + ": the game plays on what it holds and this run's changes stay in memory");
         return;
     }
     m_mode = Mode::Durable;
@@ -153,7 +177,31 @@ StoreFile::Outcome StoreFile::open(std::chrono::milliseconds lockWait, std::stri
         why = ec.message();
         return Outcome::Unreadable;
     }
-    int rc = sqlite3_open_v2(absolute.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Outcome outcome = read(absolute.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, lockWait, why);
+    if (outcome != Outcome::Unreadable || !fs::is_regular_file(status) || inWritableFolder(absolute)) return outcome;
+    // A WAL database is read through a shared-memory file beside it, which a
+    // read-only folder cannot take. Nothing can write there either, so the
+    // file is opened as one that never changes: no locks, no shared memory.
+    // A plain read-only open is tried first: where a writer left its journal
+    // and shared memory beside the file, it still reads them.
+    close();
+    const std::string uri = "file:" + uriPath(absolute.string());
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        std::string refused;
+        outcome = read(uri + query, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, lockWait, refused);
+        if (outcome != Outcome::Unreadable) {
+            why = refused;
+            return outcome;
+        }
+        close();
+    }
+    return Outcome::Unreadable;
+}
+
+StoreFile::Outcome StoreFile::read(const std::string& name, int flags, std::chrono::milliseconds lockWait,
+                                   std::string& why) {
+    m_values.clear();
+    int rc = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         return isDamage(rc) ? Outcome::Damaged : Outcome::Unreadable;

@@ -19,7 +19,7 @@ class StoreFile {
 public:
     enum class Mode {
         Durable,   // read, and takes writes (a failed write is tried again at the next flush)
-        ReadOnly,  // read; the file refuses writes, so this run's changes stay in memory
+        ReadOnly,  // read; the file or its folder refuses writes, so this run's changes stay in memory
         Unread,    // not read (locked too long, unreadable): never written, or its values would be lost
     };
     using Values = std::map<std::string, StoreValue>;
@@ -43,6 +43,7 @@ public:
 private:
     enum class Outcome { Read, Damaged, Unreadable };
     Outcome open(std::chrono::milliseconds lockWait, std::string& why);
+    Outcome read(const std::string& name, int flags, std::chrono::milliseconds lockWait, std::string& why);
     Outcome readShape(bool& hasTable, std::string& why);
     Outcome load(std::string& why);
     bool prepareWrites(std::string& why);
