@@ -1,6 +1,6 @@
 // The data folder through the real game: a damaged store file and the run
 // after it, a lock held for a moment at the start, a second game on one
-// folder, a read-only store file and a disk that refuses writes for a while.
+// folder, a read-only store file or folder and a disk that refuses writes for a while.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ReadOnlyPath.h"
 #include "../support/StoreLockHolder.h"
 #include "DriverRun.h"
 #include "runtime/store/StoreManager.h"
@@ -84,29 +85,6 @@ private:
     int m_in = -1;
     FILE* m_out = nullptr;
     bool m_started = false;
-};
-
-// Makes a file refuse writes while it lives, for root as well (root writes
-// through plain file modes).
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(fs::path file) : m_file(std::move(file)) {
-        if (geteuid() == 0)
-            m_ok = std::system(("chattr +i '" + m_file.string() + "' 2>/dev/null").c_str()) == 0;
-        else
-            m_ok = chmod(m_file.c_str(), 0444) == 0;
-    }
-    ~ReadOnlyFile() {
-        if (geteuid() == 0)
-            std::system(("chattr -i '" + m_file.string() + "' 2>/dev/null").c_str());
-        else
-            chmod(m_file.c_str(), 0644);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    fs::path m_file;
-    bool m_ok = false;
 };
 
 }  // namespace
@@ -202,7 +180,7 @@ TEST(DataFolder, ReadOnlyStoreFileIsPlayedOnWithChangesInMemory) {
     const fs::path file = sharedStoreFile(data);
     const std::string before = hctest::readWholeFile(file);
     {
-        ReadOnlyFile readOnly(file);
+        hctest::ReadOnlyPath readOnly(file);
         if (!readOnly.ok()) GTEST_SKIP() << "the file cannot be made read-only here";
         auto r = hctest::runDriver(
             "start\nstore /localhost nal\nstore-set /localhost zvuk text 0\nstore /localhost zvuk\n"
@@ -213,6 +191,30 @@ TEST(DataFolder, ReadOnlyStoreFileIsPlayedOnWithChangesInMemory) {
         auto lines = logLinesWith(data, file.string());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("read-only"), std::string::npos) << lines[0];
+        EXPECT_EQ(hctest::readWholeFile(file), before);
+    }
+    auto next = hctest::runDriver("store /localhost zvuk\nstore /localhost nal\n", data);
+    EXPECT_EQ(next.lines, (std::vector<std::string>{"text \"1\"", "int 5"}));
+}
+
+TEST(DataFolder, StoreInAReadOnlyFolderIsPlayedOnWithChangesInMemory) {
+    hctest::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    hctest::runDriver("store-set /localhost nal int 5\nstore-set /localhost zvuk text 1\n", data);
+    const fs::path file = sharedStoreFile(data);
+    const std::string before = hctest::readWholeFile(file);
+    {
+        hctest::ReadOnlyPath readOnly(data);
+        if (!readOnly.ok()) GTEST_SKIP() << "the folder cannot be made read-only here";
+        auto r = hctest::runDriver(
+            "start\nstore /localhost nal\nstore-set /localhost zvuk text 0\nstore /localhost zvuk\n"
+            "store-set /localhost nal int 4\nstore /localhost nal\n",
+            data);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.lines, (std::vector<std::string>{"int 5", "text \"0\"", "int 4"}));
+        auto lines = logLinesWith(data, file.string());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("read-only folder"), std::string::npos) << lines[0];
         EXPECT_EQ(hctest::readWholeFile(file), before);
     }
     auto next = hctest::runDriver("store /localhost zvuk\nstore /localhost nal\n", data);

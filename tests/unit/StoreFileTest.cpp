@@ -4,17 +4,15 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "../support/ReadOnlyPath.h"
 #include "../support/TempDir.h"
 #include "../support/StoreLockHolder.h"
 #include "runtime/core/Log.h"
@@ -66,28 +64,6 @@ std::string bytesOf(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Makes a folder refuse new files while it lives, for root as well (root
-// writes through plain folder modes).
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(fs::path folder) : m_folder(std::move(folder)) {
-        if (geteuid() == 0)
-            std::system(("chattr +i '" + m_folder.string() + "' 2>/dev/null").c_str());
-        else
-            chmod(m_folder.c_str(), 0555);
-    }
-    ~ReadOnlyFolder() {
-        if (geteuid() == 0)
-            std::system(("chattr -i '" + m_folder.string() + "' 2>/dev/null").c_str());
-        else
-            chmod(m_folder.c_str(), 0755);
-    }
-    bool ok() const { return access(m_folder.c_str(), W_OK) != 0; }
-
-private:
-    fs::path m_folder;
-};
-
 }  // namespace
 
 TEST_F(StoreFileTest, StoreInAReadOnlyFolderIsPlayedOnWithChangesInMemory) {
@@ -95,7 +71,7 @@ TEST_F(StoreFileTest, StoreInAReadOnlyFolderIsPlayedOnWithChangesInMemory) {
         ASSERT_FALSE(fs::exists(file().string() + companion)) << "a closed store leaves only its file";
     const std::string before = bytesOf(file());
     {
-        ReadOnlyFolder readOnly(m_dir);
+        hctest::ReadOnlyPath readOnly(m_dir);
         if (!readOnly.ok()) GTEST_SKIP() << "the folder cannot be made read-only here";
         rt::StoreManager stores(m_dir);
         auto s = stores.open("/localhost", "/");
