@@ -173,52 +173,40 @@ TEST(DataFolder, SecondGameOnOneFolderStopsAtOnceNamingIt) {
     EXPECT_EQ(after.lines, std::vector<std::string>{"int 5"});
 }
 
-TEST(DataFolder, ReadOnlyStoreFileIsPlayedOnWithChangesInMemory) {
-    hctest::TempDir dir;
-    const fs::path data = dir.path() / "data";
-    hctest::runDriver("store-set /localhost nal int 5\nstore-set /localhost zvuk text 1\n", data);
-    const fs::path file = sharedStoreFile(data);
-    const std::string before = hctest::readWholeFile(file);
-    {
-        hctest::ReadOnlyPath readOnly(file);
-        if (!readOnly.ok()) GTEST_SKIP() << "the file cannot be made read-only here";
-        auto r = hctest::runDriver(
-            "start\nstore /localhost nal\nstore-set /localhost zvuk text 0\nstore /localhost zvuk\n"
-            "store-set /localhost nal int 4\nstore /localhost nal\n",
-            data);
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.lines, (std::vector<std::string>{"int 5", "text \"0\"", "int 4"}));
-        auto lines = logLinesWith(data, file.string());
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("read-only"), std::string::npos) << lines[0];
-        EXPECT_EQ(hctest::readWholeFile(file), before);
+TEST(DataFolder, ReadOnlyStoreFileOrFolderIsPlayedOnWithChangesInMemory) {
+    struct Case {
+        const char* what;
+        bool folder;  // the whole data folder, else only the store file
+        const char* logged;
+    };
+    const Case cases[] = {{"read-only file", false, "is read-only"}, {"read-only folder", true, "read-only folder"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hctest::TempDir dir;
+        const fs::path data = dir.path() / "data";
+        hctest::runDriver("store-set /localhost nal int 5\nstore-set /localhost zvuk text 1\n", data);
+        const fs::path file = sharedStoreFile(data);
+        const std::string before = hctest::readWholeFile(file);
+        {
+            hctest::ReadOnlyPath readOnly(c.folder ? data : file);
+            if (!readOnly.ok()) {
+                std::printf("skipped: the %s cannot be made here\n", c.what);
+                continue;
+            }
+            auto r = hctest::runDriver(
+                "start\nstore /localhost nal\nstore-set /localhost zvuk text 0\nstore /localhost zvuk\n"
+                "store-set /localhost nal int 4\nstore /localhost nal\n",
+                data);
+            EXPECT_EQ(r.exitCode, 0);
+            EXPECT_EQ(r.lines, (std::vector<std::string>{"int 5", "text \"0\"", "int 4"}));
+            auto lines = logLinesWith(data, file.string());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+            EXPECT_EQ(hctest::readWholeFile(file), before);
+        }
+        auto next = hctest::runDriver("store /localhost zvuk\nstore /localhost nal\n", data);
+        EXPECT_EQ(next.lines, (std::vector<std::string>{"text \"1\"", "int 5"}));
     }
-    auto next = hctest::runDriver("store /localhost zvuk\nstore /localhost nal\n", data);
-    EXPECT_EQ(next.lines, (std::vector<std::string>{"text \"1\"", "int 5"}));
-}
-
-TEST(DataFolder, StoreInAReadOnlyFolderIsPlayedOnWithChangesInMemory) {
-    hctest::TempDir dir;
-    const fs::path data = dir.path() / "data";
-    hctest::runDriver("store-set /localhost nal int 5\nstore-set /localhost zvuk text 1\n", data);
-    const fs::path file = sharedStoreFile(data);
-    const std::string before = hctest::readWholeFile(file);
-    {
-        hctest::ReadOnlyPath readOnly(data);
-        if (!readOnly.ok()) GTEST_SKIP() << "the folder cannot be made read-only here";
-        auto r = hctest::runDriver(
-            "start\nstore /localhost nal\nstore-set /localhost zvuk text 0\nstore /localhost zvuk\n"
-            "store-set /localhost nal int 4\nstore /localhost nal\n",
-            data);
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.lines, (std::vector<std::string>{"int 5", "text \"0\"", "int 4"}));
-        auto lines = logLinesWith(data, file.string());
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("read-only folder"), std::string::npos) << lines[0];
-        EXPECT_EQ(hctest::readWholeFile(file), before);
-    }
-    auto next = hctest::runDriver("store /localhost zvuk\nstore /localhost nal\n", data);
-    EXPECT_EQ(next.lines, (std::vector<std::string>{"text \"1\"", "int 5"}));
 }
 
 TEST(DataFolder, FlushesRefusedByAFullDiskAreWrittenOnceItTakesWritesAgain) {
