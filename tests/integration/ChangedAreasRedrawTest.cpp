@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/InProcessGame.h"
 #include "../support/TempDir.h"
 #include "catsearch/CatSearch.h"
 #include "minigames/Clicker.h"
@@ -24,10 +25,8 @@ namespace {
 class ChangedAreas : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir, hc::VK::EXTENSION_ID);
-        mc = std::make_unique<hc::MainController>(headless->platform(),
-                                                  hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
-        mc->start();
+        headless = hctest::makeHeadless(m_dir);
+        mc = hctest::startGame(*headless);
     }
     void TearDown() override {
         mc.reset();

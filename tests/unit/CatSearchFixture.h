@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/InProcessGame.h"
 #include "../support/TempDir.h"
 #include "catsearch/CatSearch.h"
 #include "runtime/backend/headless/HeadlessPlatform.h"
@@ -23,10 +24,8 @@ namespace hctest {
 class CatSearchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir, hc::VK::EXTENSION_ID);
-        mc = std::make_unique<hc::MainController>(headless->platform(),
-                                                  hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
-        mc->start();
+        headless = makeHeadless(m_dir);
+        mc = startGame(*headless);
         advance(1600);
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/InProcessGame.h"
 #include "../support/TempDir.h"
 #include "runtime/backend/headless/HeadlessPlatform.h"
 #include "runtime/services/HouseAds.h"
@@ -119,12 +120,10 @@ void expectFingerSized(const std::map<std::string, Area>& controls) {
 class TapArea : public ::testing::TestWithParam<Visit> {
 protected:
     void SetUp() override {
-        headless = std::make_unique<rt::HeadlessPlatform>(HC_ASSETS_DIR, m_dir, hc::VK::EXTENSION_ID);
+        headless = hctest::makeHeadless(m_dir);
     }
     void start() {
-        game = std::make_unique<hc::MainController>(
-            headless->platform(), hc::AppSettings::load(std::string(HC_ASSETS_DIR) + "/settings.json"));
-        game->start();
+        game = hctest::startGame(*headless);
         headless->advance(1600);  // the menu's start timer has fired
     }
     void storeTheChat() {
