@@ -1,10 +1,11 @@
 // The stage kept from frame to frame and drawn again only where it changed must
 // show exactly what a full redraw of the same state shows: every screen is driven
-// through its changes (intro, taps, the loupe following the pointer, a spin, pages)
-// and each frame is compared pixel for pixel.
+// through its changes (intro, taps, the loupe following the pointer, a spin, pages,
+// chat panels, a downloaded stage) and each frame is compared pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -18,6 +19,8 @@
 #include "runtime/backend/headless/HeadlessPlatform.h"
 #include "shell/Menu.h"
 #include "shell/MainController.h"
+#include "shell/ModuleDownload.h"
+#include "shell/SharedStore.h"
 #include "vkbridge/VK.h"
 
 namespace {
@@ -64,6 +67,17 @@ protected:
         return n.worldMatrix().apply({-n.pivotX() + n.baseWidth() / 2, -n.pivotY() + n.baseHeight() / 2});
     }
     void tap(const std::string& path) { runtime().stage().tap(centreOf(mc->screen().at(path))); }
+    // A downloaded module's object, over the screens.
+    void tapOverlay(const std::string& path) { runtime().stage().tap(centreOf(runtime().stage().overlayLayer().at(path))); }
+
+    // A shipped module lying in the data folder as a finished download leaves it,
+    // marked downloaded under `key`, so the game loads it with no network.
+    void storeModule(const std::string& file, const char* key) {
+        std::filesystem::create_directories(m_dir / hc::ModuleFolder);
+        std::ifstream in(std::filesystem::path(HC_ASSETS_DIR) / "modules" / file, std::ios::binary);
+        std::ofstream(m_dir / hc::ModuleFolder / file, std::ios::binary) << in.rdbuf();
+        hc::writeNumber(*mc->run().m7o77, key, 1);
+    }
 
     std::unique_ptr<rt::HeadlessPlatform> headless;
     std::unique_ptr<hc::MainController> mc;
@@ -129,6 +143,43 @@ TEST_F(ChangedAreas, HelpPagesAndBack) {
     }
     tap("nazads");
     frames(40, "back to the menu");
+}
+
+TEST_F(ChangedAreas, SixteenChatPanelsOpeningScrollingAndClosing) {
+    storeModule("chat.lua", hc::SharedKey::chatv);
+    frames(50, "menu intro");
+    for (int i = 0; i < 16; ++i) {
+        tap("gr");
+        frames(5, "chat panel " + std::to_string(i + 1) + " opening");
+    }
+    ASSERT_NE(runtime().stage().overlayLayer().find("chat16/panel"), nullptr);
+    // A message every 2.2 s: the oldest rows scroll off the top of every panel.
+    frames(int(3 * 2200 / runtime().framePeriodMs()), "chat panels scrolling");
+    // The panels lie one over another: each tap closes the topmost still open.
+    for (int i = 16; i > 10; --i) {
+        tapOverlay("chat" + std::to_string(i) + "/panel/close");
+        EXPECT_FALSE(runtime().stage().overlayLayer().at("chat" + std::to_string(i) + "/panel").visible());
+        frames(3, "chat panel " + std::to_string(i) + " closed");
+    }
+    frames(int(2200 / runtime().framePeriodMs()), "the rest scrolling");
+}
+
+TEST_F(ChangedAreas, StageOneFromItsFindsBackToTheMenu) {
+    storeModule("cat stage 1.lua", hc::SharedKey::stage);
+    frames(50, "menu intro");
+    tap("igrap");
+    frames(3, "game list");
+    tap("igra/kot2");
+    frames(10, "stage one loaded");
+    ASSERT_EQ(mc->currentScreen(), hc::ScreenId::StageOneHost);
+    for (int cat = 1; cat <= 8; ++cat) {
+        tapOverlay("loader1/cat" + std::to_string(cat));
+        // Finds in quick succession, so the rising texts overlap.
+        frames(cat % 2 ? 6 : 25, "after find " + std::to_string(cat));
+    }
+    frames(int(3000 / runtime().framePeriodMs()), "the win panel, then back to the menu");
+    EXPECT_EQ(mc->currentScreen(), hc::ScreenId::Menu);
+    frames(40, "menu again");
 }
 
 }  // namespace
