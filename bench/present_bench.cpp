@@ -22,6 +22,8 @@ using hcbench::ms;
 int main(int argc, char** argv) {
     const int width = argc > 2 ? std::atoi(argv[1]) : 1920, height = argc > 2 ? std::atoi(argv[2]) : 1080;
     const int frames = argc > 3 ? std::max(10, std::atoi(argv[3])) : 300;
+    // The window's pixels straight to the display, as the desktop keeps them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::printf("no display: %s\n", SDL_GetError());
         return 0;

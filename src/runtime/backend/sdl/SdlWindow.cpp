@@ -18,6 +18,11 @@ SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // A player who switches to another program finds the game where it was, not minimised.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The window's own pixels, which SDL's software renderer draws into, go to the
+    // display as they are (through shared memory under X11). Left to choose, SDL may
+    // keep them in a GL texture instead, which sends the whole window again for
+    // every small changed rectangle.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logLine(std::string("display: cannot start video: ") + SDL_GetError());
         return;
