@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the desktop game under a virtual display (Xvfb): the time from start to
 # the first presented frame (median of 7 cold starts, each with a new data folder)
-# and the CPU the game uses over 10 s on the menu at rest and on the help screen.
+# and the CPU the game uses and how often it wakes, over 10 s, on the menu at rest
+# and on the help screen.
 # Then, if built, bench/present_bench.cpp at 1920 x 1080 on the same display.
 # Needs a built game (./scripts/build.sh or ./scripts/play.sh) and Xvfb, xdotool.
 set -euo pipefail
@@ -47,28 +48,34 @@ start_ms=$(printf '%s\n' "${starts[@]}" | median | awk '{ printf "%.0f", $1 / 10
 echo "desktop start to first presented frame: median of 7 cold starts $start_ms ms" \
   "(each: $(printf '%s\n' "${starts[@]}" | awk '{ printf "%.0f ", $1 / 1000 }')ms)"
 
-# CPU over 10 s, as a share of one core, from the kernel's count of the game's ticks.
+# CPU over 10 s, as a share of one core, from the kernel's count of the game's ticks,
+# and how often the game's own thread woke in that time (its voluntary switches:
+# each sleep that ended).
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-cpu_share() {
-  local before after hz
+wakes() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
+idle_figures() {
+  local ticks0 ticks1 wakes0 wakes1 hz
   hz=$(getconf CLK_TCK)
-  before=$(ticks "$game_pid")
+  ticks0=$(ticks "$game_pid")
+  wakes0=$(wakes "$game_pid")
   sleep 10
-  after=$(ticks "$game_pid")
-  awk -v d=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.1f", d * 100 / (10 * hz) }'
+  ticks1=$(ticks "$game_pid")
+  wakes1=$(wakes "$game_pid")
+  awk -v d=$((ticks1 - ticks0)) -v w=$((wakes1 - wakes0)) -v hz="$hz" \
+    'BEGIN { printf "%.1f %% of one core, %.1f wake-ups a second, over 10 s", d * 100 / (10 * hz), w / 10 }'
 }
 
 "$game" --windowed --data "$work/idle" > "$work/game.log" 2>&1 &
 game_pid=$!
 # The menu's intro plays for about 1.5 s; then nothing on it moves.
 sleep 3
-echo "desktop idle on the menu at rest: $(cpu_share) % of one core over 10 s"
+echo "desktop idle on the menu at rest: $(idle_figures)"
 
 # Help: a click on its button, at (220, 331) of the 960 x 540 stage shown 1:1.
 window=$(xdotool search --sync --pid "$game_pid" | head -1)
 xdotool mousemove --window "$window" 220 331 click 1
 sleep 2
-echo "desktop idle on help: $(cpu_share) % of one core over 10 s"
+echo "desktop idle on help: $(idle_figures)"
 kill "$game_pid" 2> /dev/null && wait "$game_pid" 2> /dev/null || true
 game_pid=""
 

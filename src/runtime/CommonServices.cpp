@@ -16,7 +16,7 @@ CommonServices::CommonServices(Options options)
       m_files(options.dataDir),
       m_images(m_http) {
     m_runtime.scenes().setImageSource(&m_images);
-    m_runtime.setServicePump([this](double nowMs) { pump(nowMs); });
+    m_runtime.setServicePump([this](double nowMs) { pump(nowMs); }, [this] { return pumpIdle(); });
 }
 
 CommonServices::~CommonServices() {
@@ -37,6 +37,11 @@ void CommonServices::pump(double nowMs) {
     if (!m_backend) return;
     m_backend->webViews.pump();
     m_backend->ads.update(nowMs);
+}
+
+bool CommonServices::pumpIdle() const {
+    if (m_http.inFlight() > 0 || !m_extensions.idle()) return false;
+    return !m_backend || (m_backend->webViews.idle() && m_backend->ads.idle());
 }
 
 Platform CommonServices::platform() {

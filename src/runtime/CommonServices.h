@@ -59,6 +59,9 @@ public:
 private:
     // The services' share of every frame, after timers and tweens.
     void pump(double nowMs);
+    // Nothing for pump() to do now: no transfer in flight, no report queued, no
+    // web view to read and no advert to settle.
+    bool pumpIdle() const;
 
     std::filesystem::path m_assets;
     Runtime m_runtime;

@@ -1,5 +1,7 @@
 #include "runtime/Runtime.h"
 
+#include <algorithm>
+
 #include "runtime/gfx/Raster.h"
 
 namespace rt {
@@ -8,7 +10,10 @@ Runtime::Runtime(std::filesystem::path assetsDir, double startMs)
     : m_now(startMs), m_lastFrame(startMs), m_stage(StageWidth, StageHeight),
       m_scheduler(startMs), m_tweens([this] { return m_now; }), m_scenes(assetsDir), m_renderer(assetsDir / "art") {}
 
-void Runtime::setServicePump(std::function<void(double)> pump) { m_pump = std::move(pump); }
+void Runtime::setServicePump(std::function<void(double)> pump, std::function<bool()> idle) {
+    m_pump = std::move(pump);
+    m_pumpIdle = std::move(idle);
+}
 
 void Runtime::frame(double nowMs) {
     m_now = nowMs;
@@ -21,10 +26,24 @@ void Runtime::frame(double nowMs) {
     m_stage.sweep();
 }
 
-void Runtime::timersOnly(double nowMs) {
-    m_scheduler.advance(nowMs);
+bool Runtime::timersOnly(double nowMs) {
+    const double due = m_scheduler.nextDue();
+    // Tweens a handler starts begin now, not at the last frame, which may lie long ago.
     m_now = nowMs;
+    m_scheduler.advance(nowMs);
     m_stage.sweep();
+    return due >= 0 && due <= nowMs;
+}
+
+bool Runtime::frameCanChangeAnything() const {
+    if (!m_stage.frameIdle() || !m_tweens.idle()) return true;
+    return m_pump && !(m_pumpIdle && m_pumpIdle());
+}
+
+double Runtime::nextWakeMs(double nextFrameMs) const {
+    const double timer = m_scheduler.nextDue();
+    if (!frameCanChangeAnything()) return timer;
+    return timer >= 0 ? std::min(timer, nextFrameMs) : nextFrameMs;
 }
 
 void Runtime::advanceTo(double untilMs) {

@@ -177,7 +177,13 @@ void Menu::fl_TimerHandlernnn() {
     // and while the app is away (lan 0) the activation starts the music instead,
     // so there is one menu-music channel at most and only on the menu.
     if (m_run.lan == 1 && !m_run.channel3.valid()) startMusic();
-    if (m_view) m_view->prel->hide();
+    if (!m_view) return;
+    // Hidden for the rest of this visit (the next one builds the menu anew), so its
+    // animation stops with it: a menu at rest has no frames to step.
+    rt::Node& prel = *m_view->prel;
+    prel.hide();
+    prel.stop();
+    for (const auto& c : prel.children()) c->stop();
 }
 
 void Menu::fl_Activatet() {

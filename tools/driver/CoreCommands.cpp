@@ -134,6 +134,18 @@ RegisterCommand screen("screen", [](Driver& d, const Args&) {
     d.print(std::to_string(static_cast<int>(d.game().currentScreen())));
 });
 
+RegisterCommand nextWake("next-wake", [](Driver& d, const Args&) {
+    d.game();
+    rt::Runtime& runtime = d.headless().runtime();
+    const double due = runtime.scheduler().nextDue();
+    if (runtime.frameCanChangeAnything())
+        d.print("next-wake frame");
+    else if (due < 0)
+        d.print("next-wake input");
+    else
+        d.print("next-wake timer " + formatNumber(due - runtime.now()));
+});
+
 RegisterCommand calls("calls", [](Driver& d, const Args&) {
     for (const auto& line : d.headless().calls().take()) d.print(line);
 });

@@ -75,7 +75,15 @@ void collectFrameListeners(Node& n, std::vector<NodeRef>& out) {
     if (n.hasListener(EventType::EnterFrame)) out.push_back(n.ref());
     for (const auto& c : n.children()) collectFrameListeners(*c, out);
 }
+bool hasFrameWork(const Node& n) {
+    if (n.isPlaying() || n.hasListener(EventType::EnterFrame)) return true;
+    for (const auto& c : n.children())
+        if (hasFrameWork(*c)) return true;
+    return false;
+}
 }  // namespace
+
+bool Stage::frameIdle() const { return m_graveyard.empty() && !hasFrameWork(*this); }
 
 void Stage::runFrame() {
     stepTimelines(*m_screen);

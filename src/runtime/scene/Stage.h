@@ -39,6 +39,10 @@ public:
     // One display frame: timelines step, then per-frame listeners run
     // (the stage's own, then every object's on the display).
     void runFrame();
+    // Neither a frame nor a sweep would do anything: no timeline on the display
+    // plays, no object on it (the stage included) listens for frames, and nothing
+    // waits to be swept.
+    bool frameIdle() const;
     void activate();
     void deactivate();
     // The platform's reasons for the app being in the background (its window

@@ -18,6 +18,8 @@ public:
     }
     void setShown(bool shown) { m_shown = shown; }
     bool shown() const { return m_shown; }
+    // The game's foreground already matches the advert: an update does nothing.
+    bool settled() const { return !m_stage || m_shown == m_covering; }
     // Once a frame: brings the game's foreground in line with the advert.
     void update() {
         if (!m_stage || m_shown == m_covering) return;

@@ -22,6 +22,9 @@ public:
     virtual void presentVideo() = 0;
     // Called once a frame by the runtime, so a service's events arrive in turn.
     virtual void update(double /*nowMs*/) {}
+    // True when the next update would do nothing. A service that cannot tell
+    // says no, so its updates keep coming every frame.
+    virtual bool idle() const { return false; }
 };
 
 }  // namespace rt

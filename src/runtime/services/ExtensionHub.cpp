@@ -45,6 +45,8 @@ std::shared_ptr<ExtensionContext> ExtensionHub::createContext(const std::string&
     return context;
 }
 
+bool ExtensionHub::idle() const { return m_queue->reports.empty(); }
+
 void ExtensionHub::pump() {
     // Only what was queued before this pump: a handler's own reports come next frame.
     std::deque<Queue::Report> batch;

@@ -29,6 +29,8 @@ public:
     // Delivers the reports queued before this call; reports that handlers
     // cause now wait for the next pump. Reports of dropped contexts are skipped.
     void pump();
+    // No report waits for the next pump.
+    bool idle() const;
 
 private:
     struct Queue;

@@ -42,6 +42,8 @@ public:
     void prepareVideo(const std::string& videoUnitId) override;
     void presentVideo() override;
     void update(double nowMs) override;
+    // Its own clock runs on the runtime's timers; an update only settles the cover.
+    bool idle() const override { return m_cover.settled(); }
 
     // The card on show, or nullptr.
     Node* card() const { return m_card.get(); }

@@ -57,6 +57,9 @@ public:
     virtual std::shared_ptr<WebView> create() = 0;
     // Delivers what the live views reported since the last call; once a frame.
     virtual void pump() {}
+    // True when a pump now would deliver nothing. A factory that cannot tell
+    // says no, so its pumps keep coming every frame.
+    virtual bool idle() const { return false; }
 };
 
 }  // namespace rt

@@ -58,6 +58,8 @@ public:
     // The zoom-in transition: scales the object from nothing up to its present scale.
     std::shared_ptr<Tween> zoomIn(Node& target, Easing easing, double durationSec);
     void update();
+    // No tween runs: an update would change nothing.
+    bool idle() const { return m_running.empty(); }
     double now() const { return m_clock(); }
 
 private:

@@ -20,6 +20,7 @@ public:
     void prepareVideo(const std::string& videoUnitId) override;
     void presentVideo() override;
     void update(double nowMs) override;
+    bool idle() const override { return m_cover.settled() && m_pendingVideos == 0; }
 
     void setReady(bool ready) { m_ready = ready; }
     // With a stage, a presented interstitial covers the game as a phone's does

@@ -56,6 +56,10 @@ void ScriptedWebViews::pump() {
                   m_views.end());
 }
 
+bool ScriptedWebViews::idle() const {
+    return std::none_of(m_views.begin(), m_views.end(), [](const auto& v) { return v->hasPending(); });
+}
+
 ScriptedWebView* ScriptedWebViews::current() {
     for (auto it = m_views.rbegin(); it != m_views.rend(); ++it)
         if (!(*it)->disposed()) return it->get();

@@ -19,6 +19,7 @@ public:
     void navigate(const std::string& url) { m_pending.push_back({false, url}); }
     void closeByPlayer() { m_pending.push_back({true, {}}); }
     void deliver();
+    bool hasPending() const { return !m_pending.empty(); }
 
 protected:
     // A load shows its address first, as a real view reports the page it opens.
@@ -42,6 +43,7 @@ public:
     explicit ScriptedWebViews(CallLog& log) : m_log(log) {}
     std::shared_ptr<WebView> create() override;
     void pump() override;
+    bool idle() const override;
     // The newest view that is not disposed, or nullptr.
     ScriptedWebView* current();
 

@@ -94,9 +94,11 @@ void SdlWindow::setActive(bool active) {
     active ? m_runtime.stage().leaveBackground() : m_runtime.stage().enterBackground();
 }
 
-void SdlWindow::handleEvents(const std::function<void()>& backKey) {
+bool SdlWindow::handleEvents(const std::function<void()>& backKey) {
     SDL_Event e;
+    bool any = false;
     while (SDL_PollEvent(&e)) {
+        any = true;
         switch (e.type) {
             case SDL_QUIT:
                 m_running = false;
@@ -145,6 +147,7 @@ void SdlWindow::handleEvents(const std::function<void()>& backKey) {
                 break;
         }
     }
+    return any;
 }
 
 void SdlWindow::present() {
@@ -215,10 +218,19 @@ bool SdlWindow::writeWindowShot(const std::string& file) {
     return writePng(shot, file);
 }
 
+namespace {
+// With nothing to wake for, the loop still looks round once in this long, should
+// some change have come from where nobody reports it.
+constexpr double kLongestSleepMs = 1000;
+}  // namespace
+
 void SdlWindow::run(const std::function<void()>& backKey) {
     const double period = m_runtime.framePeriodMs();
     const double started = nowMs();
     double next = started;
+    // Input, a timer or a window event came since the last frame: the next frame
+    // shows what it did, whatever the runtime says about frames of its own.
+    bool stirred = true;
     while (m_running) {
         if (m_options.screenshotAfterMs >= 0 && nowMs() - started >= m_options.screenshotAfterMs) {
             // Read back what was last presented: draw again, then read before presenting.
@@ -226,13 +238,14 @@ void SdlWindow::run(const std::function<void()>& backKey) {
             writeWindowShot(m_options.screenshotFile);
             break;
         }
-        double now = nowMs();
+        const double now = nowMs();
         // A fault in one handler is logged and the game goes on with the next event.
         try {
-            handleEvents(backKey);
-            now = nowMs();
+            // The clock first, so input after a long sleep starts its timers and tweens
+            // from now, and the timers that fell due while asleep go before it.
+            if (m_runtime.timersOnly(now)) stirred = true;
+            if (handleEvents(backKey)) stirred = true;
             if (now >= next) m_runtime.frame(now);
-            else m_runtime.timersOnly(now);
         } catch (const std::exception& e) {
             logLine(std::string("game: a handler failed: ") + e.what());
         }
@@ -244,6 +257,7 @@ void SdlWindow::run(const std::function<void()>& backKey) {
             } catch (const std::exception& e) {
                 logLine(std::string("game: drawing failed: ") + e.what());
             }
+            stirred = false;
             if (m_options.firstFrameTime) {
                 const auto since = std::chrono::system_clock::now().time_since_epoch();
                 std::printf("first frame presented %lld\n",
@@ -251,19 +265,25 @@ void SdlWindow::run(const std::function<void()>& backKey) {
                 std::fflush(stdout);
                 break;
             }
-            // Keep the beat without piling up frames after a stall.
+            // Keep the beat without piling up frames after a stall or a sleep.
             next += period;
             if (next < now) next = now + period;
         } else {
-            // Asleep until the next frame, the next timer or an event, whichever
-            // comes first: between them nothing can change.
-            double wake = next;
-            const double timer = m_runtime.scheduler().nextDue();
-            if (timer >= 0) wake = std::min(wake, timer);
-            const int waitMs = int(std::ceil(wake - nowMs()));
-            if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
+            sleepUntilWake(next, stirred, started);
         }
     }
+}
+
+void SdlWindow::sleepUntilWake(double nextFrame, bool stirred, double started) {
+    // Asleep until the next frame that can change something, the next timer or an
+    // event, whichever comes first: between them nothing can change. After a long
+    // sleep the beat is long past, so the frame after the wake runs at once.
+    double wake = m_runtime.nextWakeMs(nextFrame);
+    if (stirred && (wake < 0 || wake > nextFrame)) wake = nextFrame;
+    if (wake < 0) wake = nowMs() + kLongestSleepMs;
+    if (m_options.screenshotAfterMs >= 0) wake = std::min(wake, started + m_options.screenshotAfterMs);
+    const int waitMs = int(std::ceil(wake - nowMs()));
+    if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
 }
 
 }  // namespace rt::sdl

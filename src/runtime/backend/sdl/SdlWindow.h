@@ -48,8 +48,12 @@ public:
     double nowMs() const;
 
 private:
-    void handleEvents(const std::function<void()>& backKey);
+    // Handles every event waiting; true when there was any.
+    bool handleEvents(const std::function<void()>& backKey);
     void present();
+    // Waits for the first of: the next frame (when one can change something or
+    // `stirred` says input or a timer came since the last), a timer, an event.
+    void sleepUntilWake(double nextFrame, bool stirred, double started);
     // Full screen or a window: the player's choice (F11, Alt+Enter, --windowed)
     // once made, until then what the game asks for.
     void updateWindowMode();

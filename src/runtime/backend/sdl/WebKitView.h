@@ -77,6 +77,9 @@ public:
 
     std::shared_ptr<WebView> create() override;
     void pump() override;
+    // A helper may write at any moment: while one runs (or lingers after a
+    // dispose) its view is read every frame.
+    bool idle() const override { return m_views.empty(); }
 
 private:
     std::filesystem::path m_helper;
