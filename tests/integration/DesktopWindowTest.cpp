@@ -1,5 +1,6 @@
 // The desktop game in a real window under a virtual X display, with and
-// without a window manager: the menu shows with its art and its Russian text,
+// without a window manager: the game starts whatever GL the display offers,
+// the menu shows with its art and its Russian text,
 // full screen shows the whole stage letterboxed, F11 switches to a window and
 // the player's choice holds, and every way of ending the game ends it cleanly.
 // Skipped where no Xvfb (or, for the window manager's cases, no openbox and
@@ -66,13 +67,17 @@ void stop(pid_t pid) {
 // An X display of its own for one test, optionally with a window manager on it.
 class VirtualDisplay {
 public:
-    VirtualDisplay(int width, int height, bool windowManager) : m_width(width), m_height(height) {
+    VirtualDisplay(int width, int height, bool windowManager, const std::vector<std::string>& serverArgs = {})
+        : m_width(width), m_height(height) {
         // Xvfb picks a free display itself and writes its number down the pipe
         // once it takes clients, so parallel runs never share a display.
         int fds[2];
         if (pipe(fds) != 0) return;
-        m_server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"});
+        std::vector<std::string> server = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                           std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                           "-nolisten", "tcp"};
+        server.insert(server.end(), serverArgs.begin(), serverArgs.end());
+        m_server = spawn(server);
         close(fds[1]);
         std::string number;
         char c = 0;
@@ -264,6 +269,47 @@ TEST(DesktopWindow, ShowsTheMenuUnderAVirtualDisplay) {
     auto stage = headlessMenu();
     ASSERT_TRUE(stage);
     EXPECT_GT(sameStage(*stage, *picture, {0, 0, 1280, 720}), 0.8);
+}
+
+// Whatever GL the display offers, or none at all, the game starts, presents its
+// first frame and says once in its log which renderer presents and why. A GL
+// driver that cannot draw on the display answers with an X error, which must
+// not end the game: it falls back to SDL's software renderer. Under a virtual
+// display GL always runs on the CPU, so every case ends on the software renderer.
+TEST(DesktopWindow, StartsAndPresentsWhateverGlTheDisplayOffers) {
+    if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb here";
+    struct Case {
+        const char* name;
+        std::vector<std::string> serverArgs;
+        std::string environment;  // set for the game alone
+        const char* why;          // the reason the log gives for the software renderer
+    };
+    hctest::TempDir dir;
+    const std::string noDrivers = (dir.path() / "no-drivers").string();
+    for (const Case& c : {Case{"a GL that runs on the CPU", {}, "", "GL runs on the CPU"},
+                          Case{"no GL driver to load", {}, "LIBGL_DRIVERS_PATH='" + noDrivers + "'",
+                               "the display refused GL"},
+                          Case{"indirect GL, which the display refuses", {}, "LIBGL_ALWAYS_INDIRECT=1",
+                               "the display refused GL"},
+                          Case{"no GLX on the display", {"-extension", "GLX"}, "", "no GL renderer"}}) {
+        SCOPED_TRACE(c.name);
+        VirtualDisplay display(1280, 720, false, c.serverArgs);
+        const std::string data = (dir.path() / "data").string();
+        const std::string cmd = "DISPLAY=" + display.name() + " SDL_AUDIODRIVER=dummy " + c.environment + " '" +
+                                HC_DESKTOP_PATH + "' --windowed --data '" + data + "' --first-frame-time 2>&1";
+        std::string out;
+        int status = -1;
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            char buf[512];
+            while (fgets(buf, sizeof buf, p)) out += buf;
+            status = pclose(p);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        EXPECT_NE(out.find("first frame presented"), std::string::npos) << out;
+        const std::string said = "display: presenting through SDL's software renderer (" + std::string(c.why);
+        EXPECT_NE(out.find(said), std::string::npos) << out;
+        EXPECT_EQ(out.find("presenting through"), out.rfind("presenting through")) << out;
+    }
 }
 
 // Full screen covers the display exactly, with or without a window manager and

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cmath>
 
+#include "runtime/backend/sdl/X11ErrorTrap.h"
 #include "runtime/core/Log.h"
 #include "runtime/gfx/ImageIO.h"
 
@@ -33,20 +34,7 @@ SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
         logLine(std::string("display: cannot open a window: ") + SDL_GetError());
         return;
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (m_renderer && onSoftwareGl()) {
-        // GL drawn by the CPU (llvmpipe) only adds a copy and memory to SDL's own
-        // software renderer, which presents the same picture for less.
-        SDL_DestroyRenderer(m_renderer);
-        m_renderer = nullptr;
-    }
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (SDL_RendererInfo info; m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name) {
-        m_softwareRenderer = std::strcmp(info.name, "software") == 0;
-        logLine(std::string("display: presenting through SDL's ") + info.name + " renderer");
-    }
-    if (!m_renderer) {
-        logLine(std::string("display: no renderer: ") + SDL_GetError());
+    if (!createRenderer()) {
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
         return;
@@ -60,23 +48,57 @@ SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
     m_windowManaged = windowManagerRuns(m_window);
 }
 
+bool SdlWindow::createRenderer() {
+    // Why SDL's software renderer presents instead of a GL one, for the log.
+    std::string whyNotGl;
+    {
+        // A GL driver that cannot draw on this display may answer with an X error,
+        // which Xlib would make the end of the game; caught, it means no GL.
+        X11ErrorTrap trap(m_window);
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m_renderer) whyNotGl = std::string("no GL renderer: ") + SDL_GetError();
+        if (std::string refused = trap.firstError(); !refused.empty()) {
+            whyNotGl = "the display refused GL: " + refused;
+        } else if (std::string soft = m_renderer ? softwareGl() : ""; !soft.empty()) {
+            // GL drawn by the CPU (llvmpipe) only adds a copy and memory to SDL's own
+            // software renderer, which presents the same picture for less.
+            whyNotGl = "GL runs on the CPU: " + soft;
+        }
+        if (!whyNotGl.empty() && m_renderer) {
+            SDL_DestroyRenderer(m_renderer);
+            m_renderer = nullptr;
+        }
+    }
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        logLine(std::string("display: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    const std::string name = SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name ? info.name : "unnamed";
+    m_softwareRenderer = name == "software";
+    logLine("display: presenting through SDL's " + name + " renderer" +
+            (whyNotGl.empty() ? "" : " (" + whyNotGl + ")"));
+    return true;
+}
+
 namespace {
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 }  // namespace
 
-bool SdlWindow::onSoftwareGl() const {
+std::string SdlWindow::softwareGl() const {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m_renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
-        return false;
+        return {};
     // The renderer's context is current once it is made.
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    if (!name) return false;
+    if (!name) return {};
     const std::string renderer(reinterpret_cast<const char*>(name));
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-        if (renderer.find(soft) != std::string::npos) return true;
-    return false;
+        if (renderer.find(soft) != std::string::npos) return renderer;
+    return {};
 }
 
 SdlWindow::~SdlWindow() {

@@ -61,8 +61,12 @@ private:
     // F11, Alt+Enter and Alt+F4; false for every other key.
     bool handleWindowKey(const SDL_KeyboardEvent& key);
     static bool windowManagerRuns(SDL_Window* window);
-    // True when the renderer just made draws through a GL that runs on the CPU.
-    bool onSoftwareGl() const;
+    // SDL's GL renderer where the GL runs on a GPU, else SDL's software renderer;
+    // logs which and why. False when neither can be made.
+    bool createRenderer();
+    // The name of the GL the renderer just made draws through when that GL runs on
+    // the CPU; empty for any other.
+    std::string softwareGl() const;
     // Copies the changed rectangles of the stage bitmap into the texture.
     void upload(const std::vector<ClipRect>& changed);
     void setActive(bool active);
