@@ -486,3 +486,31 @@ TEST(DesktopWindow, TheSignInWindowOpensOverTheGameWindow) {
     }
     EXPECT_EQ(shown, wanted);
 }
+
+// The loop sleeps on the menu at rest, with no frames to run; a click on help
+// wakes it, and the frames after it play help's entry as they would have anyway.
+TEST(DesktopWindow, AClickWakesTheMenuAtRestAndHelpShows) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "no Xvfb or xdotool here";
+    hctest::TempDir dir;
+    VirtualDisplay display(1280, 720, false);
+    auto shot = dir.path() / "window.png";
+    DesktopGame game(display, dir.path() / "data", {"--windowed", "--screenshot-after", "6000", shot.string()});
+    ASSERT_TRUE(game.hasWindow());
+    // Long enough for the menu's intro and start timer to be over: then nothing moves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    game.click(220, 331);
+    ASSERT_EQ(game.ended(), std::optional<int>(0));
+
+    auto picture = rt::loadImageFile(shot.string());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width(), 960);
+    hctest::TempDir other;
+    auto helpShot = other.path() / "help.png";
+    hctest::runDriver("advance 1600\ntap faq\nadvance 2000\nscreenshot " + helpShot.string() + "\n", other.path());
+    auto help = rt::loadImageFile(helpShot.string());
+    auto menu = headlessMenu();
+    ASSERT_TRUE(help && menu);
+    const Geometry whole{0, 0, 960, 540};
+    EXPECT_GT(sameStage(*help, *picture, whole), 0.8);
+    EXPECT_LT(sameStage(*menu, *picture, whole), sameStage(*help, *picture, whole));
+}
