@@ -4,6 +4,8 @@
 // chat panels, a downloaded stage) and each frame is compared pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/ClipRects.h"
 #include "../support/InProcessGame.h"
 #include "../support/TempDir.h"
 #include "catsearch/CatSearch.h"
+#include "catsearch/LensMap.h"
 #include "minigames/Clicker.h"
 #include "minigames/Wheel.h"
 #include "runtime/backend/headless/HeadlessPlatform.h"
@@ -38,15 +42,19 @@ protected:
 
     rt::Runtime& runtime() { return headless->runtime(); }
 
-    // Frames one by one; after each, the kept stage against a full redraw.
+    using Changed = std::vector<rt::ClipRect>;
+    // Frames one by one; after each, the kept stage against a full redraw. `each`
+    // comes before a frame, `drawn` after it with the rectangles it drew again.
     // Gives how many of them changed nothing at all.
-    int frames(int count, const std::string& what, const std::function<void(int)>& each = {}) {
+    int frames(int count, const std::string& what, const std::function<void(int)>& each = {},
+               const std::function<void(int, const Changed&)>& drawn = {}) {
         int unchanged = 0;
         for (int i = 0; i < count; ++i) {
             if (each) each(i);
             headless->advance(runtime().framePeriodMs());
             const auto changed = runtime().drawChanges(m_kept);
             if (changed.empty()) ++unchanged;
+            if (drawn) drawn(i, changed);
             runtime().draw(m_full);
             if (!samePixels()) {
                 ADD_FAILURE() << what << ": frame " << i << " drawn from " << changed.size()
@@ -63,12 +71,21 @@ protected:
         return std::equal(a.data(), a.data() + size_t(a.stride()) * a.height(), b.data());
     }
 
+    // The stage pixels under a lens map whose top-left lies at `p`.
+    static rt::ClipRect lensSquare(rt::Point p) {
+        const int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+        return rt::intersect({x, y, x + hc::LensSize, y + hc::LensSize},
+                             {0, 0, rt::Runtime::StageWidth, rt::Runtime::StageHeight});
+    }
+
     static rt::Point centreOf(rt::Node& n) {
         return n.worldMatrix().apply({-n.pivotX() + n.baseWidth() / 2, -n.pivotY() + n.baseHeight() / 2});
     }
     void tap(const std::string& path) { runtime().stage().tap(centreOf(mc->screen().at(path))); }
     // A downloaded module's object, over the screens.
-    void tapOverlay(const std::string& path) { runtime().stage().tap(centreOf(runtime().stage().overlayLayer().at(path))); }
+    void tapOverlay(const std::string& path) {
+        runtime().stage().tap(centreOf(runtime().stage().overlayLayer().at(path)));
+    }
 
     // A shipped module lying in the data folder as a finished download leaves it,
     // marked downloaded under `key`, so the game loads it with no network.
@@ -112,9 +129,34 @@ TEST_F(ChangedAreas, TheCatSearchWithTheLoupeAndFinds) {
             }
         frames(15, "after a find");
     }
-    // The loupe follows the pointer across the picture.
-    mc->catSearch().loupe().begin();
-    frames(40, "loupe moving", [&](int i) { runtime().stage().setPointer({100.0 + i * 17, 80.0 + i * 9}); });
+    // The loupe follows the pointer across the picture. Once its snapshot is on,
+    // a frame draws again where the lens was and where it is, not the whole stage.
+    hc::Loupe& loupe = mc->catSearch().loupe();
+    loupe.begin();
+    rt::Point lensBefore;
+    frames(
+        40, "loupe moving",
+        [&](int i) {
+            lensBefore = loupe.the_bitmap->worldMatrix().apply(loupe.starting_point);
+            runtime().stage().setPointer({100.0 + i * 17, 80.0 + i * 9});
+        },
+        [&](int i, const Changed& changed) {
+            if (i == 0) return;
+            const rt::Point lensNow = loupe.the_bitmap->worldMatrix().apply(loupe.starting_point);
+            EXPECT_LT(hctest::areaOf(changed), rt::Runtime::StageWidth * rt::Runtime::StageHeight / 4)
+                << "frame " << i << " of a moving lens drew " << changed.size() << " rectangles again";
+            EXPECT_TRUE(hctest::covers(changed, lensSquare(lensBefore))) << "where the lens was, frame " << i;
+            EXPECT_TRUE(hctest::covers(changed, lensSquare(lensNow))) << "where the lens is, frame " << i;
+        });
+    // A screenshot between two frames draws the lens where it is then; the next
+    // frame must still draw again where the kept stage last showed it.
+    rt::Bitmap shot(rt::Runtime::StageWidth, rt::Runtime::StageHeight);
+    frames(10, "loupe moving with a screenshot between frames", [&](int i) {
+        runtime().stage().setPointer({700.0 - i * 40, 300.0 - i * 15});
+        headless->advance(runtime().framePeriodMs());
+        runtime().draw(shot);
+        runtime().stage().setPointer({650.0 - i * 40, 420.0 - i * 25});
+    });
     frames(10, "loupe at rest");
     frames(8 * 30, "loupe running out");
 }

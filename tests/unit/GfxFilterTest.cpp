@@ -178,7 +178,8 @@ TEST(GfxDisplacement, NoMapAndAbsurdScalesAreHarmless) {
 
 // A result kept from call to call (the loupe's, each frame) must stay what a fresh
 // apply gives, as the map moves, leaves the source, the source changes or the
-// result is written to by someone else.
+// result is written to by someone else; and what it says it rewrote must hold
+// every pixel that changed.
 TEST(GfxDisplacement, AKeptResultEqualsAFreshOneAsTheMapMoves) {
     Bitmap src = snapshot();
     auto map = constantMap(12, 10, Color{255, 0, 128, 255});
@@ -195,7 +196,17 @@ TEST(GfxDisplacement, AKeptResultEqualsAFreshOneAsTheMapMoves) {
         if (step.touchSource) src.setPixel(31, 13, Color{1, 2, 3, 4});
         if (step.touchResult) kept.setPixel(32, 14, Color{9, 9, 9, 9});
         f.mapPoint = rt::Point{step.x, step.y};
-        f.applyKept(src, kept, memory);
+        const Bitmap last = kept;
+        const DisplacementMapFilter::Rewritten wrote = f.applyKept(src, kept, memory);
+        if (wrote.kind != DisplacementMapFilter::Rewritten::Whole) {
+            const auto inside = [](const rt::ClipRect& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; };
+            for (int y = 0; y < src.height(); ++y)
+                for (int x = 0; x < src.width(); ++x)
+                    if (!(kept.pixel(x, y) == last.pixel(x, y)))
+                        ASSERT_TRUE(wrote.kind == DisplacementMapFilter::Rewritten::Areas &&
+                                    (inside(wrote.before, x, y) || inside(wrote.now, x, y)))
+                            << "map at " << step.x << "," << step.y << " changed " << x << "," << y << " unsaid";
+        }
         Bitmap fresh;
         f.apply(src, fresh);
         ASSERT_EQ(kept.width(), fresh.width());
@@ -206,6 +217,6 @@ TEST(GfxDisplacement, AKeptResultEqualsAFreshOneAsTheMapMoves) {
     }
     // Nothing moved: the kept result is not written, so frames see it unchanged.
     const uint64_t id = kept.contentId();
-    f.applyKept(src, kept, memory);
+    EXPECT_EQ(f.applyKept(src, kept, memory).kind, DisplacementMapFilter::Rewritten::Nothing);
     EXPECT_EQ(kept.contentId(), id);
 }

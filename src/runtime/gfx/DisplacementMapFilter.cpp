@@ -70,15 +70,17 @@ void DisplacementMapFilter::displace(const Bitmap& src, Bitmap& out, int& x0, in
     }
 }
 
-void DisplacementMapFilter::applyKept(const Bitmap& src, Bitmap& out, Kept& kept) const {
+DisplacementMapFilter::Rewritten DisplacementMapFilter::applyKept(const Bitmap& src, Bitmap& out, Kept& kept) const {
     const uint64_t mapId = map ? map->contentId() : 0;
     const long long mx = mapOrigin(mapPoint.x), my = mapOrigin(mapPoint.y);
     const bool sameSource = &out != &src && kept.outId != 0 && kept.sourceId == src.contentId() &&
                             kept.outId == out.contentId() && out.width() == src.width() && out.height() == src.height();
     if (sameSource && kept.mapId == mapId && kept.mapX == mx && kept.mapY == my && kept.componentX == componentX &&
         kept.componentY == componentY && kept.scaleX == scaleX && kept.scaleY == scaleY && kept.substitute == substitute)
-        return;  // the very same result: untouched, so it still reads as unchanged
+        return {};  // the very same result: untouched, so it still reads as unchanged
+    Rewritten wrote;
     if (!sameSource) {
+        wrote.kind = Rewritten::Whole;
         apply(src, out);
         kept = Kept{};
         if (map && !map->empty()) {
@@ -91,10 +93,13 @@ void DisplacementMapFilter::applyKept(const Bitmap& src, Bitmap& out, Kept& kept
         }
     } else {
         // Only the last map area goes back to the source's pixels.
+        wrote.kind = Rewritten::Areas;
+        wrote.before = ClipRect{kept.x0, kept.y0, kept.x1, kept.y1};
         for (int y = kept.y0; y < kept.y1; ++y)
             std::memcpy(out.row(y) + size_t(kept.x0) * 4, src.row(y) + size_t(kept.x0) * 4,
                         size_t(kept.x1 - kept.x0) * 4);
         displace(src, out, kept.x0, kept.y0, kept.x1, kept.y1);
+        wrote.now = ClipRect{kept.x0, kept.y0, kept.x1, kept.y1};
     }
     kept.sourceId = src.contentId();
     kept.mapId = mapId;
@@ -106,6 +111,7 @@ void DisplacementMapFilter::applyKept(const Bitmap& src, Bitmap& out, Kept& kept
     kept.scaleX = scaleX;
     kept.scaleY = scaleY;
     kept.substitute = substitute;
+    return wrote;
 }
 
 }  // namespace rt

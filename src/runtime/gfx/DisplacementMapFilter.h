@@ -6,6 +6,7 @@
 
 #include "runtime/events/Event.h"
 #include "runtime/gfx/Bitmap.h"
+#include "runtime/gfx/Raster.h"
 
 namespace rt {
 
@@ -35,10 +36,17 @@ struct DisplacementMapFilter {
         double scaleX = 0, scaleY = 0;
         Color substitute;
     };
+    // What applyKept wrote of out: nothing, the whole picture, or no pixel outside
+    // the map's area before and its area now (either may be empty).
+    struct Rewritten {
+        enum Kind : uint8_t { Nothing, Whole, Areas };
+        Kind kind = Nothing;
+        ClipRect before{0, 0, 0, 0}, now{0, 0, 0, 0};
+    };
     // The same result as apply, into an out kept from the last call with `kept`: left
     // alone when nothing it depends on changed, else only the area the map covered
     // before is restored and the one it covers now displaced, not the whole picture.
-    void applyKept(const Bitmap& src, Bitmap& out, Kept& kept) const;
+    Rewritten applyKept(const Bitmap& src, Bitmap& out, Kept& kept) const;
 
 private:
     // Displaces out's pixels under the map from src; gives the area written.

@@ -181,6 +181,40 @@ void drawList(const DrawList& list, Bitmap& target, const ClipRect* clip) {
     }
 }
 
+namespace {
+
+// The same picture drawn in the same place and as opaque in both frames, its content
+// rewritten in part between them: adds the target pixels of the parts rewritten.
+// False, adding nothing, where the two differ otherwise or the picture's history
+// does not account for the change.
+bool addRewritten(const DrawOp& before, const DrawOp& after, const ClipRect& area, std::vector<ClipRect>& areas,
+                  std::vector<ClipRect>& out) {
+    if (before.kind != DrawOp::Blit || after.kind != DrawOp::Blit || !after.history || before.alpha != after.alpha ||
+        !(before.m == after.m))
+        return false;
+    areas.clear();
+    if (!after.history->changedBetween(before.pictureId, after.pictureId, areas)) return false;
+    const Matrix& m = after.m;
+    const bool translation = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && wholeNumber(m.tx) && wholeNumber(m.ty);
+    for (const ClipRect& a : areas) {
+        ClipRect r;
+        if (translation) {
+            r = ClipRect{toPixel(a.x0 + m.tx), toPixel(a.y0 + m.ty), toPixel(a.x1 + m.tx), toPixel(a.y1 + m.ty)};
+        } else {
+            // Resampled, a target pixel reads the picture a pixel around where it lands.
+            double x0, y0, x1, y1;
+            placedBox(a.x1 - a.x0, a.y1 - a.y0, m * Matrix::translate(a.x0, a.y0), x0, y0, x1, y1);
+            r = ClipRect{toPixel(std::floor(x0) - 1), toPixel(std::floor(y0) - 1), toPixel(std::ceil(x1) + 1),
+                         toPixel(std::ceil(y1) + 1)};
+        }
+        r = intersect(intersect(r, after.bounds), area);
+        if (!isEmpty(r)) out.push_back(r);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<ClipRect> changedAreas(const DrawList& before, const DrawList& after, const ClipRect& area) {
     // What both frames begin and end with draws the same; only the middle may differ.
     size_t first = 0;
@@ -195,14 +229,16 @@ std::vector<ClipRect> changedAreas(const DrawList& before, const DrawList& after
         const ClipRect r = intersect(op.bounds, area);
         if (!isEmpty(r)) rects.push_back(r);
     };
+    std::vector<ClipRect> rewritten;
     if (endB - first == endA - first) {
         // Operation for operation: a pixel that none of the differing ones touches
         // sees the same operations in the same order in both frames.
-        for (size_t i = first; i < endB; ++i)
-            if (!before[i].sameAs(after[i])) {
-                add(before[i]);
-                add(after[i]);
-            }
+        for (size_t i = first; i < endB; ++i) {
+            if (before[i].sameAs(after[i])) continue;
+            if (addRewritten(before[i], after[i], area, rewritten, rects)) continue;
+            add(before[i]);
+            add(after[i]);
+        }
     } else {
         for (size_t i = first; i < endB; ++i) add(before[i]);
         for (size_t i = first; i < endA; ++i) add(after[i]);

@@ -9,6 +9,7 @@
 #include "runtime/gfx/Bitmap.h"
 #include "runtime/gfx/Matrix.h"
 #include "runtime/gfx/Raster.h"
+#include "runtime/scene/PictureHistory.h"
 
 namespace rt {
 
@@ -21,6 +22,9 @@ struct DrawOp {
     Color color;                  // a fill's colour
     const Bitmap* picture = nullptr;  // a blit's picture, alive while the frame is drawn
     uint64_t pictureId = 0;       // the picture's content, for comparing frames
+    // For a picture rewritten in place: which parts of it changed since an earlier
+    // content. Read only while the frame is drawn, as `picture` is.
+    const PictureHistory* history = nullptr;
     ClipRect bounds{0, 0, 0, 0};  // every target pixel it may write lies inside
     ClipRect opaque{0, 0, 0, 0};  // every pixel inside is written wholly opaque (may be empty)
 
@@ -42,7 +46,8 @@ void drawList(const DrawList& list, Bitmap& target, const ClipRect* clip = nullp
 
 // The rectangles whose pixels may differ between a frame drawn from `before` and one
 // drawn from `after`, a few, merged where they overlap much; empty when the two look
-// the same. `area` is the target's.
+// the same. `area` is the target's. A picture drawn in the same place in both whose
+// history accounts for its change costs only the parts of it that changed.
 std::vector<ClipRect> changedAreas(const DrawList& before, const DrawList& after, const ClipRect& area);
 
 }  // namespace rt

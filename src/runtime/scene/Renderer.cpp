@@ -103,10 +103,13 @@ void Renderer::collectContent(Node& node, DrawList& out, const Matrix& m, double
             }
             break;
         }
-        case NodeKind::Bitmap:
-            if (const Bitmap* pic = static_cast<BitmapView&>(node).drawn())
-                addPicture(out, *pic, m * Matrix::translate(x0, y0), a);
+        case NodeKind::Bitmap: {
+            auto& view = static_cast<BitmapView&>(node);
+            const size_t count = out.size();
+            if (const Bitmap* pic = view.drawn()) addPicture(out, *pic, m * Matrix::translate(x0, y0), a);
+            if (out.size() > count) out.back().history = view.drawnHistory();
             break;
+        }
         case NodeKind::Image:
             if (const auto& pic = static_cast<ImageView&>(node).picture()) addScaled(out, *pic, m, x0, y0, w, h, a);
             break;

@@ -13,7 +13,15 @@ const Bitmap* BitmapView::drawn() {
     if (!m_filter || !m_filter->map) return m_bitmap.get();
     // Kept from frame to frame: only the lens area is redone, and not at all when
     // neither the picture nor the filter moved.
-    m_filter->applyKept(*m_bitmap, m_filtered, m_kept);
+    const uint64_t before = m_filtered.contentId();
+    const DisplacementMapFilter::Rewritten wrote = m_filter->applyKept(*m_bitmap, m_filtered, m_kept);
+    // Rewritten all over, no earlier content is accounted for; in part, the frames
+    // that drew it before need to draw again only those parts.
+    if (wrote.kind == DisplacementMapFilter::Rewritten::Whole) {
+        m_history.forget();
+    } else if (wrote.kind == DisplacementMapFilter::Rewritten::Areas) {
+        m_history.rewrote(before, m_filtered.contentId(), wrote.before, wrote.now);
+    }
     return &m_filtered;
 }
 

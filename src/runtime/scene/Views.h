@@ -9,6 +9,7 @@
 #include "runtime/gfx/Bitmap.h"
 #include "runtime/gfx/DisplacementMapFilter.h"
 #include "runtime/scene/Node.h"
+#include "runtime/scene/PictureHistory.h"
 
 namespace rt {
 
@@ -29,12 +30,16 @@ public:
     bool hasOwnContent() const override { return m_bitmap != nullptr; }
     // The picture as drawn: the bitmap with its filter applied.
     const Bitmap* drawn();
+    // How the filtered picture that drawn() gives came to its present content, so a
+    // frame redraws only the part of it that changed (nullptr without a filter).
+    const PictureHistory* drawnHistory() const { return m_filter && m_filter->map ? &m_history : nullptr; }
 
 private:
     std::shared_ptr<Bitmap> m_bitmap;
     std::optional<DisplacementMapFilter> m_filter;
     Bitmap m_filtered;
     DisplacementMapFilter::Kept m_kept;
+    PictureHistory m_history;  // of m_filtered, which nothing else writes
 };
 
 // Loads pictures for image views; the platform provides it (over HTTP).
