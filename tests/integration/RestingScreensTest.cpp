@@ -1,8 +1,8 @@
 // The real game through the headless driver, asked after each step whether its
-// next frame can change anything: screens at rest (the menu after its intro, help)
-// leave the loop asleep until input, while the menu's intro, the clicker's tree
-// and the loupe following the pointer want every frame, and the cat search's
-// counters wake it for their timer.
+// next frame can change anything: screens at rest (the menu after its intro, help,
+// the wheel) leave the loop asleep until input, while the menu's intro, the
+// clicker's tree, the wheel's spin and the loupe following the pointer want every
+// frame, and the cat search's counters wake it for their timer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +29,10 @@ TEST(RestingScreens, SleepUntilInputWhileMovingOnesWakeForFramesOrTimers) {
         {"the clicker", {"tap kfy", "tap mini/pkm", "advance 500"}, "next-wake frame"},
         {"the clicker later", {"advance 5000"}, "next-wake frame"},
         {"the menu after the clicker", {"tap naz", "advance 1600"}, "next-wake input"},
+        {"the wheel at rest", {"tap kfy", "tap mini/kf", "advance 1000"}, "next-wake input"},
+        {"the wheel spinning", {"random 0.25", "random 0.5", "tap mcc", "advance 100"}, "next-wake frame"},
+        {"the wheel stopped", {"advance 15000"}, "next-wake input"},
+        {"the menu after the wheel", {"tap nazad", "advance 1600"}, "next-wake input"},
         {"the cat search counting",
          {"tap igrap", "tap igra/kot1", "random 0.01", "tap zzz", "advance 500"},
          "next-wake timer "},
