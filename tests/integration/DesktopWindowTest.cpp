@@ -272,17 +272,17 @@ TEST(DesktopWindow, ShowsTheMenuUnderAVirtualDisplay) {
 }
 
 // Whatever GL the display offers, or none at all, the game starts, presents its
-// first frame and says once in its log which renderer presents and why. A GL
-// driver that cannot draw on the display answers with an X error, which must
-// not end the game: it falls back to SDL's software renderer. Under a virtual
-// display GL always runs on the CPU, so every case ends on the software renderer.
+// first frame and says once in its log how it presents and why. A GL driver that
+// cannot draw on the display answers with an X error, which must not end the
+// game: it presents through the window's own pixels instead. Under a virtual
+// display GL always runs on the CPU, so every case ends on the window's pixels.
 TEST(DesktopWindow, StartsAndPresentsWhateverGlTheDisplayOffers) {
     if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb here";
     struct Case {
         const char* name;
         std::vector<std::string> serverArgs;
         std::string environment;  // set for the game alone
-        const char* why;          // the reason the log gives for the software renderer
+        const char* why;          // the reason the log gives for not presenting through GL
     };
     hctest::TempDir dir;
     const std::string noDrivers = (dir.path() / "no-drivers").string();
@@ -306,7 +306,7 @@ TEST(DesktopWindow, StartsAndPresentsWhateverGlTheDisplayOffers) {
         }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
         EXPECT_NE(out.find("first frame presented"), std::string::npos) << out;
-        const std::string said = "display: presenting through SDL's software renderer (" + std::string(c.why);
+        const std::string said = "display: presenting through the window's own pixels (" + std::string(c.why);
         EXPECT_NE(out.find(said), std::string::npos) << out;
         EXPECT_EQ(out.find("presenting through"), out.rfind("presenting through")) << out;
     }
@@ -324,8 +324,10 @@ TEST(DesktopWindow, FullScreenShowsTheWholeStageLetterboxed) {
     };
     auto stage = headlessMenu();
     ASSERT_TRUE(stage);
+    // 1920 x 1200 shows each stage pixel as a block of two by two, bars above and below.
     for (const Case& c : {Case{1280, 720, true, {0, 0, 1280, 720}}, Case{1024, 768, true, {0, 96, 1024, 576}},
-                          Case{1024, 768, false, {0, 96, 1024, 576}}, Case{1600, 720, true, {160, 0, 1280, 720}}}) {
+                          Case{1024, 768, false, {0, 96, 1024, 576}}, Case{1600, 720, true, {160, 0, 1280, 720}},
+                          Case{1920, 1200, false, {0, 60, 1920, 1080}}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
                      (c.windowManager ? " under openbox" : " without a window manager"));
         hctest::TempDir dir;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cmath>
 
+#include "runtime/backend/sdl/WindowPixels.h"
 #include "runtime/backend/sdl/X11ErrorTrap.h"
 #include "runtime/core/Log.h"
 #include "runtime/gfx/ImageIO.h"
@@ -19,10 +20,10 @@ SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // A player who switches to another program finds the game where it was, not minimised.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // The window's own pixels, which SDL's software renderer draws into, go to the
-    // display as they are (through shared memory under X11). Left to choose, SDL may
-    // keep them in a GL texture instead, which sends the whole window again for
-    // every small changed rectangle.
+    // The window's own pixels, which the stage is drawn into where GL would run on
+    // the CPU, go to the display as they are (through shared memory under X11).
+    // Left to choose, SDL may keep them in a GL texture instead, which sends the
+    // whole window again for every small changed rectangle.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logLine(std::string("display: cannot start video: ") + SDL_GetError());
@@ -34,22 +35,24 @@ SdlWindow::SdlWindow(Runtime& runtime, WindowOptions options)
         logLine(std::string("display: cannot open a window: ") + SDL_GetError());
         return;
     }
-    if (!createRenderer()) {
+    if (!choosePresenting()) {
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
         return;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // The logical size letterboxes the stage and maps mouse positions back to it.
-    SDL_RenderSetLogicalSize(m_renderer, Runtime::StageWidth, Runtime::StageHeight);
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                  Runtime::StageWidth, Runtime::StageHeight);
+    if (m_renderer) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // The logical size letterboxes the stage and maps mouse positions back to it.
+        SDL_RenderSetLogicalSize(m_renderer, Runtime::StageWidth, Runtime::StageHeight);
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                      Runtime::StageWidth, Runtime::StageHeight);
+    }
     if (options.windowed) m_playerWantsFullScreen = false;
     m_windowManaged = windowManagerRuns(m_window);
 }
 
-bool SdlWindow::createRenderer() {
-    // Why SDL's software renderer presents instead of a GL one, for the log.
+bool SdlWindow::choosePresenting() {
+    // Why the window's own pixels present instead of GL, for the log.
     std::string whyNotGl;
     {
         // A GL driver that cannot draw on this display may answer with an X error,
@@ -60,8 +63,8 @@ bool SdlWindow::createRenderer() {
         if (std::string refused = trap.firstError(); !refused.empty()) {
             whyNotGl = "the display refused GL: " + refused;
         } else if (std::string soft = m_renderer ? softwareGl() : ""; !soft.empty()) {
-            // GL drawn by the CPU (llvmpipe) only adds a copy and memory to SDL's own
-            // software renderer, which presents the same picture for less.
+            // GL drawn by the CPU (llvmpipe) only adds copies and memory: the stage
+            // scaled into the window's pixels shows the same picture for less.
             whyNotGl = "GL runs on the CPU: " + soft;
         }
         if (!whyNotGl.empty() && m_renderer) {
@@ -69,16 +72,18 @@ bool SdlWindow::createRenderer() {
             m_renderer = nullptr;
         }
     }
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_renderer) {
-        logLine(std::string("display: no renderer: ") + SDL_GetError());
+    if (m_renderer) {
+        SDL_RendererInfo info;
+        const std::string name = SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name ? info.name : "unnamed";
+        logLine("display: presenting through SDL's " + name + " renderer");
+        return true;
+    }
+    if (!SDL_GetWindowSurface(m_window)) {
+        logLine("display: no way to present (" + whyNotGl + "; the window has no pixels: " + SDL_GetError() + ")");
         return false;
     }
-    SDL_RendererInfo info;
-    const std::string name = SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name ? info.name : "unnamed";
-    m_softwareRenderer = name == "software";
-    logLine("display: presenting through SDL's " + name + " renderer" +
-            (whyNotGl.empty() ? "" : " (" + whyNotGl + ")"));
+    m_pixels = std::make_unique<WindowPixels>(m_window);
+    logLine("display: presenting through the window's own pixels (" + whyNotGl + ")");
     return true;
 }
 
@@ -102,6 +107,7 @@ std::string SdlWindow::softwareGl() const {
 }
 
 SdlWindow::~SdlWindow() {
+    m_pixels.reset();
     if (m_texture) SDL_DestroyTexture(m_texture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -126,12 +132,11 @@ bool SdlWindow::handleEvents(const std::function<void()>& backKey) {
                 m_running = false;
                 break;
             case SDL_MOUSEMOTION:
-                m_runtime.stage().setPointer({double(e.motion.x), double(e.motion.y)});
+                m_runtime.stage().setPointer(toStage(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 // Touches arrive as mouse events too; only these count, so a tap counts once.
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    m_runtime.stage().tap({double(e.button.x), double(e.button.y)});
+                if (e.button.button == SDL_BUTTON_LEFT) m_runtime.stage().tap(toStage(e.button.x, e.button.y));
                 break;
             case SDL_KEYDOWN:
                 if (handleWindowKey(e.key)) break;
@@ -172,36 +177,38 @@ bool SdlWindow::handleEvents(const std::function<void()>& backKey) {
     return any;
 }
 
+Point SdlWindow::toStage(int x, int y) const {
+    // A renderer's logical size has mapped the point already.
+    if (!m_pixels) return {double(x), double(y)};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return StageFit::of(w, h, Runtime::StageWidth, Runtime::StageHeight).toStage(x, y);
+}
+
 void SdlWindow::present() {
     updateWindowMode();
     // The stage bitmap is kept from frame to frame: only what changed is drawn and
     // uploaded, and a frame where nothing did is not presented at all.
     const std::vector<ClipRect> changed = m_runtime.drawChanges(m_frame);
-    upload(changed);
-    if (changed.empty() && !m_mustPresent) return;
-    // At a whole multiple of the stage's size each stage pixel is a square block:
-    // copied, not filtered, it looks the same and costs less (on a software renderer
-    // above all); at any other size it is filtered.
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
-    const int times = outW / Runtime::StageWidth;
-    const bool whole = outW % Runtime::StageWidth == 0 && outH % Runtime::StageHeight == 0 && times > 0 &&
-                       times == outH / Runtime::StageHeight;
-    SDL_SetTextureScaleMode(m_texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (m_softwareRenderer && whole && !m_mustPresent) {
-        // SDL's software renderer draws into the window's own pixels: only the changed
-        // rectangles are scaled into them and sent to the display, not the whole window.
-        std::vector<SDL_Rect> shown;
-        for (const ClipRect& r : changed) {
-            const SDL_Rect part{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-            SDL_RenderCopy(m_renderer, m_texture, &part, &part);
-            shown.push_back(SDL_Rect{part.x * times, part.y * times, part.w * times, part.h * times});
-        }
-        SDL_RenderFlush(m_renderer);
-        SDL_UpdateWindowSurfaceRects(m_window, shown.data(), int(shown.size()));
+    if (m_pixels) {
+        // Only the changed rectangles are scaled into the window's pixels and sent
+        // to the display, unless the whole window must be shown anew.
+        if (changed.empty() && !m_mustPresent) return;
+        m_pixels->draw(m_frame, changed, m_mustPresent);
+        m_mustPresent = false;
+        m_pixels->send();
         return;
     }
+    upload(changed);
+    if (changed.empty() && !m_mustPresent) return;
     m_mustPresent = false;
+    // At a whole multiple of the stage's size each stage pixel is a square block:
+    // copied, not filtered, it looks the same and costs less; at any other size it
+    // is filtered.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+    const bool whole = StageFit::of(outW, outH, Runtime::StageWidth, Runtime::StageHeight).times > 0;
+    SDL_SetTextureScaleMode(m_texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
@@ -209,6 +216,10 @@ void SdlWindow::present() {
 }
 
 void SdlWindow::upload(const std::vector<ClipRect>& changed) {
+    if (m_pixels) {
+        m_pixels->draw(m_frame, changed, false);
+        return;
+    }
     const Bitmap& frame = m_frame;
     for (const ClipRect& r : changed) {
         SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
@@ -217,6 +228,17 @@ void SdlWindow::upload(const std::vector<ClipRect>& changed) {
 }
 
 bool SdlWindow::writeWindowShot(const std::string& file) {
+    if (m_pixels) {
+        // What the window shows: the whole of it drawn and sent, then read back.
+        m_pixels->draw(m_frame, {}, true);
+        m_pixels->send();
+        const std::optional<Bitmap> shot = m_pixels->read();
+        if (!shot) {
+            logLine(std::string("display: cannot read the window: ") + SDL_GetError());
+            return false;
+        }
+        return writePng(*shot, file);
+    }
     // Read back the whole window as it is composed: the stage letterboxed in it.
     // The logical size is switched off for the read, since SDL reads in output pixels.
     int w = 0, h = 0;

@@ -18,6 +18,8 @@ struct SDL_KeyboardEvent;
 
 namespace rt::sdl {
 
+class WindowPixels;
+
 struct WindowOptions {
     std::string title;      // the game's name, in the window's title bar
     bool windowed = false;  // start in a window even when the game asks for full screen
@@ -61,22 +63,28 @@ private:
     // F11, Alt+Enter and Alt+F4; false for every other key.
     bool handleWindowKey(const SDL_KeyboardEvent& key);
     static bool windowManagerRuns(SDL_Window* window);
-    // SDL's GL renderer where the GL runs on a GPU, else SDL's software renderer;
-    // logs which and why. False when neither can be made.
-    bool createRenderer();
+    // SDL's GL renderer where the GL runs on a GPU, else the window's own pixels;
+    // logs which and why. False when neither can be had.
+    bool choosePresenting();
     // The name of the GL the renderer just made draws through when that GL runs on
     // the CPU; empty for any other.
     std::string softwareGl() const;
-    // Copies the changed rectangles of the stage bitmap into the texture.
+    // Copies the changed rectangles of the stage bitmap into the texture, or into the
+    // window's pixels (sent with the next present).
     void upload(const std::vector<ClipRect>& changed);
+    // A point of the window as a point of the stage.
+    Point toStage(int x, int y) const;
     void setActive(bool active);
     bool writeWindowShot(const std::string& file);
 
     Runtime& m_runtime;
     WindowOptions m_options;
     SDL_Window* m_window = nullptr;
+    // A GPU's GL presents through a renderer and a texture; without one the stage
+    // is scaled straight into the window's own pixels.
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    std::unique_ptr<WindowPixels> m_pixels;
     Bitmap m_frame;
     bool m_running = true;
     bool m_active = true;
@@ -85,8 +93,7 @@ private:
     // Where no window manager runs, nobody answers a full-screen request: the
     // window itself is made borderless and laid over the display.
     bool m_windowManaged = true;
-    bool m_mustPresent = true;        // the whole window must be shown anew (shown, exposed, resized)
-    bool m_softwareRenderer = false;  // SDL's software renderer: it draws into the window's pixels
+    bool m_mustPresent = true;  // the whole window must be shown anew (shown, exposed, resized)
 };
 
 }  // namespace rt::sdl
