@@ -60,6 +60,34 @@ Bitmap expected(const Bitmap& src, const DisplacementMapFilter& f) {
     return ::testing::AssertionSuccess();
 }
 
+// The alpha runs of a picture against its pixels: every pixel that is not clear lies
+// in a run, none that is clear does, an opaque run and the opaque body hold only
+// opaque pixels, and "all opaque" is said exactly when it holds.
+::testing::AssertionResult spansTellTruly(const Bitmap& b) {
+    const rt::AlphaSpans& s = b.alphaSpans();
+    bool allOpaque = true;
+    for (int y = 0; y < b.height(); ++y) {
+        int x = 0;
+        for (uint32_t k = s.rowStart[size_t(y)]; k < s.rowStart[size_t(y) + 1]; ++k) {
+            const rt::AlphaSpans::Run& r = s.runs[k];
+            if (r.x0 < x || r.x0 >= r.x1) return ::testing::AssertionFailure() << "runs out of order in row " << y;
+            for (; x < r.x0; ++x)
+                if (b.pixel(x, y).a != 0) return ::testing::AssertionFailure() << "not clear, in no run: " << x << "," << y;
+            for (; x < r.x1; ++x)
+                if (b.pixel(x, y).a == 0 || (r.kind == rt::AlphaSpans::Opaque && b.pixel(x, y).a != 255))
+                    return ::testing::AssertionFailure() << "run says wrong at " << x << "," << y;
+        }
+        for (; x < b.width(); ++x)
+            if (b.pixel(x, y).a != 0) return ::testing::AssertionFailure() << "not clear, in no run: " << x << "," << y;
+        for (x = 0; x < b.width(); ++x) allOpaque = allOpaque && b.pixel(x, y).a == 255;
+    }
+    for (int y = s.opaqueY0; y < s.opaqueY1; ++y)
+        for (int x = s.opaqueX0; x < s.opaqueX1; ++x)
+            if (b.pixel(x, y).a != 255) return ::testing::AssertionFailure() << "opaque body not opaque at " << x << "," << y;
+    if (s.allOpaque != allOpaque) return ::testing::AssertionFailure() << "all opaque: " << s.allOpaque;
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(GfxDisplacement, NeutralMapLeavesSourceUnchanged) {
@@ -179,9 +207,17 @@ TEST(GfxDisplacement, NoMapAndAbsurdScalesAreHarmless) {
 // A result kept from call to call (the loupe's, each frame) must stay what a fresh
 // apply gives, as the map moves, leaves the source, the source changes or the
 // result is written to by someone else; and what it says it rewrote must hold
-// every pixel that changed.
+// every pixel that changed, and its alpha runs, worked out again only there, must
+// still tell its pixels truly.
 TEST(GfxDisplacement, AKeptResultEqualsAFreshOneAsTheMapMoves) {
     Bitmap src = snapshot();
+    // Opaque, clear and part-clear columns, so the lens moves pixels of each kind into the others.
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < 30; ++x) {
+            Color c = src.pixel(x, y);
+            c.a = x < 18 ? 255 : 0;
+            src.setPixel(x, y, c);
+        }
     auto map = constantMap(12, 10, Color{255, 0, 128, 255});
     DisplacementMapFilter f = filterFor(map, 0, 0);
     Bitmap kept;
@@ -214,6 +250,8 @@ TEST(GfxDisplacement, AKeptResultEqualsAFreshOneAsTheMapMoves) {
             for (int x = 0; x < src.width(); ++x)
                 ASSERT_EQ(kept.pixel(x, y), fresh.pixel(x, y)) << "map at " << step.x << "," << step.y << " pixel " << x
                                                                << "," << y;
+        ASSERT_TRUE(spansTellTruly(kept)) << "map at " << step.x << "," << step.y;
+        ASSERT_TRUE(spansTellTruly(fresh)) << "map at " << step.x << "," << step.y;
     }
     // Nothing moved: the kept result is not written, so frames see it unchanged.
     const uint64_t id = kept.contentId();

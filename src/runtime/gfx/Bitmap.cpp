@@ -1,5 +1,6 @@
 #include "runtime/gfx/Bitmap.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <utility>
@@ -80,40 +81,87 @@ void findOpaqueInterior(AlphaSpans& spans, int w, int h) {
     spans.opaqueY1 = bottom;
 }
 
+// The runs of pixels [x, w) of row p, appended to runs, whose row begins at rowFirst.
+void scanRow(const uint8_t* p, int x, int w, std::vector<AlphaSpans::Run>& runs, size_t rowFirst, bool& allOpaque) {
+    while (x < w) {
+        const uint8_t a = p[size_t(x) * 4 + 3];
+        int end = x + 1;
+        if (a == 0) {
+            while (end < w && p[size_t(end) * 4 + 3] == 0) ++end;
+            allOpaque = false;
+            x = end;
+            continue;
+        }
+        const AlphaSpans::Kind kind = a == 255 ? AlphaSpans::Opaque : AlphaSpans::Mixed;
+        if (kind == AlphaSpans::Opaque)
+            while (end < w && p[size_t(end) * 4 + 3] == 255) ++end;
+        else
+            while (end < w && p[size_t(end) * 4 + 3] != 0 && p[size_t(end) * 4 + 3] != 255) ++end;
+        if (kind == AlphaSpans::Mixed) allOpaque = false;
+        const bool joins = runs.size() > rowFirst && runs.back().x1 == x;
+        if (joins && (runs.back().kind == kind || (kind == AlphaSpans::Opaque && end - x < kShortestOpaqueRun) ||
+                      (runs.back().kind == AlphaSpans::Opaque && runs.back().x1 - runs.back().x0 < kShortestOpaqueRun))) {
+            runs.back().x1 = end;
+            if (kind == AlphaSpans::Mixed) runs.back().kind = AlphaSpans::Mixed;
+        } else {
+            runs.push_back({x, end, kind});
+        }
+        x = end;
+    }
+}
+
 std::shared_ptr<const AlphaSpans> spansOf(const uint8_t* pixels, int w, int h) {
     auto spans = std::make_shared<AlphaSpans>();
     spans->rowStart.reserve(size_t(h) + 1);
     bool allOpaque = w > 0 && h > 0;
     for (int y = 0; y < h; ++y) {
         spans->rowStart.push_back(uint32_t(spans->runs.size()));
-        const uint8_t* p = pixels + size_t(y) * size_t(w) * 4;
-        int x = 0;
-        while (x < w) {
-            const uint8_t a = p[size_t(x) * 4 + 3];
-            int end = x + 1;
-            if (a == 0) {
-                while (end < w && p[size_t(end) * 4 + 3] == 0) ++end;
-                allOpaque = false;
-                x = end;
-                continue;
-            }
-            const AlphaSpans::Kind kind = a == 255 ? AlphaSpans::Opaque : AlphaSpans::Mixed;
-            if (kind == AlphaSpans::Opaque)
-                while (end < w && p[size_t(end) * 4 + 3] == 255) ++end;
-            else
-                while (end < w && p[size_t(end) * 4 + 3] != 0 && p[size_t(end) * 4 + 3] != 255) ++end;
-            if (kind == AlphaSpans::Mixed) allOpaque = false;
-            auto& runs = spans->runs;
-            const bool joins = !runs.empty() && runs.back().x1 == x && spans->rowStart.back() < runs.size();
-            if (joins && (runs.back().kind == kind || (kind == AlphaSpans::Opaque && end - x < kShortestOpaqueRun) ||
-                          (runs.back().kind == AlphaSpans::Opaque && runs.back().x1 - runs.back().x0 < kShortestOpaqueRun))) {
-                runs.back().x1 = end;
-                if (kind == AlphaSpans::Mixed) runs.back().kind = AlphaSpans::Mixed;
-            } else {
-                runs.push_back({x, end, kind});
-            }
-            x = end;
+        scanRow(pixels + size_t(y) * size_t(w) * 4, 0, w, spans->runs, spans->runs.size(), allOpaque);
+    }
+    spans->rowStart.push_back(uint32_t(spans->runs.size()));
+    spans->allOpaque = allOpaque;
+    findOpaqueInterior(*spans, w, h);
+    return spans;
+}
+
+// Adds a run to its row's runs, joined to the last one where they touch and agree.
+void appendRun(std::vector<AlphaSpans::Run>& runs, size_t rowFirst, AlphaSpans::Run r) {
+    if (r.x0 >= r.x1) return;
+    if (runs.size() > rowFirst && runs.back().x1 == r.x0 && runs.back().kind == r.kind) runs.back().x1 = r.x1;
+    else runs.push_back(r);
+}
+
+// The spans of pixels whose last spans were `old` and that have since changed only
+// inside [x0, x1) x [y0, y1): the other rows' runs are kept, a changed row's runs
+// kept left and right of the box, and the box scanned again. The runs may be cut
+// apart where a full scan would have joined them; each still says truly what it holds.
+std::shared_ptr<const AlphaSpans> respanned(const AlphaSpans& old, const uint8_t* pixels, int w, int h, int x0,
+                                            int y0, int x1, int y1) {
+    auto spans = std::make_shared<AlphaSpans>();
+    spans->rowStart.reserve(size_t(h) + 1);
+    spans->runs.reserve(old.runs.size() + size_t(y1 - y0) * 2);
+    bool allOpaque = w > 0 && h > 0;
+    for (int y = 0; y < h; ++y) {
+        const size_t first = spans->runs.size();
+        spans->rowStart.push_back(uint32_t(first));
+        const auto from = old.runs.begin() + old.rowStart[size_t(y)], to = old.runs.begin() + old.rowStart[size_t(y) + 1];
+        if (y < y0 || y >= y1) {
+            spans->runs.insert(spans->runs.end(), from, to);
+        } else {
+            for (auto it = from; it != to && it->x0 < x0; ++it)
+                appendRun(spans->runs, first, {it->x0, std::min(it->x1, x0), it->kind});
+            // Scanned from x0 on into a row of its own, then cut at x1 and joined on.
+            std::vector<AlphaSpans::Run> middle;
+            bool ignored = true;
+            scanRow(pixels + size_t(y) * size_t(w) * 4, x0, x1, middle, 0, ignored);
+            for (const AlphaSpans::Run& r : middle) appendRun(spans->runs, first, r);
+            for (auto it = from; it != to; ++it)
+                if (it->x1 > x1) appendRun(spans->runs, first, {std::max(it->x0, x1), it->x1, it->kind});
         }
+        const size_t count = spans->runs.size() - first;
+        if (count != 1 || spans->runs[first].kind != AlphaSpans::Opaque || spans->runs[first].x0 != 0 ||
+            spans->runs[first].x1 != w)
+            allOpaque = false;
     }
     spans->rowStart.push_back(uint32_t(spans->runs.size()));
     spans->allOpaque = allOpaque;
@@ -122,11 +170,47 @@ std::shared_ptr<const AlphaSpans> spansOf(const uint8_t* pixels, int w, int h) {
 }
 }  // namespace
 
+uint8_t* Bitmap::rowPart(int y, int x0, int x1) {
+    m_changed = true;
+    if (x0 < x1) {
+        if (m_partX0 >= m_partX1) {
+            m_partX0 = x0;
+            m_partX1 = x1;
+            m_partY0 = y;
+            m_partY1 = y + 1;
+        } else {
+            m_partX0 = std::min(m_partX0, x0);
+            m_partX1 = std::max(m_partX1, x1);
+            m_partY0 = std::min(m_partY0, y);
+            m_partY1 = std::max(m_partY1, y + 1);
+        }
+    }
+    return m_pixels.data() + std::size_t(y) * std::size_t(stride());
+}
+
 void Bitmap::refresh() const {
     if (!m_changed) return;
     m_changed = false;
     m_id = g_nextContentId.fetch_add(1, std::memory_order_relaxed);
-    m_spans.reset();
+    if (m_changedAll || !m_spans) {
+        m_spans.reset();
+        m_staleX0 = m_staleX1 = 0;
+    } else if (m_partX0 < m_partX1) {
+        // Only parts were written: the spans stay, stale only around those parts.
+        if (m_staleX0 >= m_staleX1) {
+            m_staleX0 = m_partX0;
+            m_staleY0 = m_partY0;
+            m_staleX1 = m_partX1;
+            m_staleY1 = m_partY1;
+        } else {
+            m_staleX0 = std::min(m_staleX0, m_partX0);
+            m_staleY0 = std::min(m_staleY0, m_partY0);
+            m_staleX1 = std::max(m_staleX1, m_partX1);
+            m_staleY1 = std::max(m_staleY1, m_partY1);
+        }
+    }
+    m_changedAll = false;
+    m_partX0 = m_partX1 = 0;
 }
 
 uint64_t Bitmap::contentId() const {
@@ -136,7 +220,13 @@ uint64_t Bitmap::contentId() const {
 
 const AlphaSpans& Bitmap::alphaSpans() const {
     refresh();
-    if (!m_spans) m_spans = spansOf(m_pixels.data(), m_width, m_height);
+    if (!m_spans) {
+        m_spans = spansOf(m_pixels.data(), m_width, m_height);
+    } else if (m_staleX0 < m_staleX1) {
+        m_spans = respanned(*m_spans, m_pixels.data(), m_width, m_height, std::max(0, m_staleX0), std::max(0, m_staleY0),
+                            std::min(m_width, m_staleX1), std::min(m_height, m_staleY1));
+    }
+    m_staleX0 = m_staleX1 = 0;
     return *m_spans;
 }
 

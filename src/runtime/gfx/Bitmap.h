@@ -49,15 +49,19 @@ public:
     bool empty() const { return m_width == 0 || m_height == 0; }
     // Writable access counts as a change of the pixels (see contentId).
     uint8_t* data() {
-        m_changed = true;
+        m_changed = m_changedAll = true;
         return m_pixels.data();
     }
     const uint8_t* data() const { return m_pixels.data(); }
     int stride() const { return m_width * 4; }
     uint8_t* row(int y) {
-        m_changed = true;
+        m_changed = m_changedAll = true;
         return m_pixels.data() + std::size_t(y) * std::size_t(stride());
     }
+    // Writable access to pixels [x0, x1) of row y alone, for a writer that rewrites a
+    // small part of a large picture again and again: a change like row(), but the
+    // alpha spans are then worked out again only over the parts so written.
+    uint8_t* rowPart(int y, int x0, int x1);
     const uint8_t* row(int y) const { return m_pixels.data() + std::size_t(y) * std::size_t(stride()); }
 
     // Outside the bitmap: pixel() gives transparent black and setPixel() does nothing.
@@ -80,6 +84,11 @@ private:
     int m_height = 0;
     std::vector<uint8_t> m_pixels;
     mutable bool m_changed = true;
+    // Whether a change since the last refresh may lie anywhere; if not, the box
+    // around the parts written. The spans are stale inside m_stale* (x0 >= x1: nowhere).
+    mutable bool m_changedAll = true;
+    mutable int m_partX0 = 0, m_partY0 = 0, m_partX1 = 0, m_partY1 = 0;
+    mutable int m_staleX0 = 0, m_staleY0 = 0, m_staleX1 = 0, m_staleY1 = 0;
     mutable uint64_t m_id = 0;
     mutable std::shared_ptr<const AlphaSpans> m_spans;
 };

@@ -59,7 +59,7 @@ void DisplacementMapFilter::displace(const Bitmap& src, Bitmap& out, int& x0, in
 
     for (int y = y0; y < y1; ++y) {
         const uint8_t* m = map->row(int(y - oy)) + size_t(x0 - ox) * 4;
-        uint8_t* d = out.row(y) + size_t(x0) * 4;
+        uint8_t* d = out.rowPart(y, x0, x1) + size_t(x0) * 4;
         for (int x = x0; x < x1; ++x, m += 4, d += 4) {
             const long long sx = (long long)x + dxOf[m[cx]], sy = (long long)y + dyOf[m[cy]];
             if (sx >= 0 && sy >= 0 && sx < w && sy < h)
@@ -96,7 +96,7 @@ DisplacementMapFilter::Rewritten DisplacementMapFilter::applyKept(const Bitmap& 
         wrote.kind = Rewritten::Areas;
         wrote.before = ClipRect{kept.x0, kept.y0, kept.x1, kept.y1};
         for (int y = kept.y0; y < kept.y1; ++y)
-            std::memcpy(out.row(y) + size_t(kept.x0) * 4, src.row(y) + size_t(kept.x0) * 4,
+            std::memcpy(out.rowPart(y, kept.x0, kept.x1) + size_t(kept.x0) * 4, src.row(y) + size_t(kept.x0) * 4,
                         size_t(kept.x1 - kept.x0) * 4);
         displace(src, out, kept.x0, kept.y0, kept.x1, kept.y1);
         wrote.now = ClipRect{kept.x0, kept.y0, kept.x1, kept.y1};
