@@ -136,6 +136,7 @@ TEST(GfxDisplacement, OutsideTheSourceIsOpaqueBlack) {
 struct PlacementCase {
     const char* name;
     double px, py;
+    int sourceW = 60, sourceH = 40;
 };
 // ctest lists each case by this, not by its bytes.
 void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
@@ -148,7 +149,7 @@ TEST_P(GfxDisplacementPlacement, FollowsTheRuleEverywhere) {
     auto map = std::make_shared<Bitmap>(30, 25);
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 30; ++x) map->setPixel(x, y, Color{uint8_t(x * 8 + 10), uint8_t(255 - y * 10), 9, uint8_t(y)});
-    const Bitmap src = snapshot();
+    const Bitmap src = snapshot(c.sourceW, c.sourceH);
     const DisplacementMapFilter f = filterFor(map, c.px, c.py);
     Bitmap out(3, 3, Color{1, 1, 1, 1});  // stale contents and size must not survive
     f.apply(src, out);
@@ -160,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Table, GfxDisplacementPlacement,
                                            PlacementCase{"OffBottomRight", 45, 30},
                                            PlacementCase{"WiderThanSourceRow", -5, 20},
                                            PlacementCase{"Fractional", 3.7, -2.2},
-                                           PlacementCase{"FullyOff", -100, 500}),
+                                           PlacementCase{"FullyOff", -100, 500},
+                                           // No offset can leave the source from here.
+                                           PlacementCase{"FarFromTheEdges", 40, 35, 120, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GfxDisplacement, OtherChannelsScalesAndSubstitute) {

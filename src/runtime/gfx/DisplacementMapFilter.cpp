@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace rt {
@@ -56,6 +57,27 @@ void DisplacementMapFilter::displace(const Bitmap& src, Bitmap& out, int& x0, in
     offsetTable(scaleY, dyOf);
     const int cx = channelIndex(componentX), cy = channelIndex(componentY);
     const uint8_t sub[4] = {substitute.r, substitute.g, substitute.b, substitute.a};
+
+    // Where every offset the tables hold lands inside the source, no pixel needs its
+    // own test: the lens in the middle of the picture, nearly always.
+    const auto [dxMin, dxMax] = std::minmax_element(dxOf, dxOf + 256);
+    const auto [dyMin, dyMax] = std::minmax_element(dyOf, dyOf + 256);
+    if (x0 + *dxMin >= 0 && x1 - 1 + *dxMax < w && y0 + *dyMin >= 0 && y1 - 1 + *dyMax < h) {
+        const ptrdiff_t stride = src.stride();
+        ptrdiff_t dxBytes[256], dyBytes[256];
+        for (int v = 0; v < 256; ++v) {
+            dxBytes[v] = ptrdiff_t(dxOf[v]) * 4;
+            dyBytes[v] = ptrdiff_t(dyOf[v]) * stride;
+        }
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* m = map->row(int(y - oy)) + size_t(x0 - ox) * 4;
+            uint8_t* d = out.rowPart(y, x0, x1) + size_t(x0) * 4;
+            const uint8_t* from = src.row(y) + size_t(x0) * 4;
+            for (int x = x0; x < x1; ++x, m += 4, d += 4, from += 4)
+                std::memcpy(d, from + dxBytes[m[cx]] + dyBytes[m[cy]], 4);
+        }
+        return;
+    }
 
     for (int y = y0; y < y1; ++y) {
         const uint8_t* m = map->row(int(y - oy)) + size_t(x0 - ox) * 4;
