@@ -1,6 +1,7 @@
 // The cat search, headless: one frame with the loupe running (update, lens
-// step, filter and software render of the whole stage), and a whole game of
-// 54 finds played from the menu. Prints medians.
+// step, filter and software render), the whole stage drawn and, as the desktop
+// draws it, only what changed; and a whole game of 54 finds played from the menu.
+// Prints medians with p99 and max.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -59,13 +60,14 @@ int main() {
     auto base = std::filesystem::temp_directory_path() / "hc-bench-catsearch";
     std::filesystem::remove_all(base);
 
-    std::vector<double> frames, paced;
+    enum class Draw { WholeStage, Changes };
+    std::vector<double> frames, paced, changes, changesPaced;
     {
         Game g(base / "loupe");
         g.toCatSearch(1000);
         rt::Bitmap frame(rt::Runtime::StageWidth, rt::Runtime::StageHeight);
         rt::Stage& stage = g.headless.runtime().stage();
-        const auto run = [&](int count, Pace pace, std::vector<double>& out) {
+        const auto run = [&](int count, Draw draw, Pace pace, std::vector<double>& out) {
             for (int i = 0; i < count; ++i) {
                 // A fresh loupe before the countdown can end the one running.
                 if (i % 150 == 0) {
@@ -75,13 +77,16 @@ int main() {
                 stage.setPointer({200.0 + (i * 7) % 560, 120.0 + (i * 5) % 360});
                 auto t0 = Clock::now();
                 g.headless.advance(g.headless.runtime().framePeriodMs());
-                g.headless.draw(frame);
+                if (draw == Draw::WholeStage) g.headless.draw(frame);
+                else g.headless.runtime().drawChanges(frame);
                 out.push_back(ms(t0, Clock::now()));
                 hcbench::pauseFor(pace, g.headless.runtime().framePeriodMs(), out.back());
             }
         };
-        run(600, Pace::BackToBack, frames);
-        run(150, Pace::Paced, paced);
+        run(600, Draw::WholeStage, Pace::BackToBack, frames);
+        run(150, Draw::WholeStage, Pace::Paced, paced);
+        run(600, Draw::Changes, Pace::BackToBack, changes);
+        run(150, Draw::Changes, Pace::Paced, changesPaced);
     }
 
     std::vector<double> games;
@@ -96,8 +101,10 @@ int main() {
         games.push_back(ms(t0, Clock::now()));
     }
 
-    hcbench::printSpread("cat search frame with the loupe (update + lens + render), back to back", frames);
-    hcbench::printSpread("cat search frame with the loupe, paced", paced);
+    hcbench::printSpread("cat search frame with the loupe (update + lens + whole render), back to back", frames);
+    hcbench::printSpread("cat search frame with the loupe (update + lens + whole render), paced", paced);
+    hcbench::printSpread("cat search frame with the loupe (update + lens + changed areas only), back to back", changes);
+    hcbench::printSpread("cat search frame with the loupe (update + lens + changed areas only), paced", changesPaced);
     std::printf("whole headless game of 54 finds, from start-up: median %.1f ms\n", median(games));
     std::filesystem::remove_all(base);
 }
