@@ -102,3 +102,16 @@ TEST_F(ChatModuleTest, ATricklingDownloadRunsOutOfTimeAndTheNextTapTriesAgain) {
     EXPECT_EQ(gets(), 2);
     EXPECT_NE(hctest::readWholeFile(dir.path() / "stderr.txt").find("chat.lua failed"), std::string::npos);
 }
+
+// The chat waits on its timer between messages: with it open over the menu at
+// rest, or over help, the game has no frames to run until the chat's next tick.
+TEST_F(ChatModuleTest, AnOpenChatWakesTheGameOnlyForItsTicks) {
+    fs::create_directories(dir.path() / "pirolo");
+    std::ofstream(dir.path() / "pirolo" / "chat.lua", std::ios::binary) << hctest::readWholeFile(kChatFile);
+    auto r = run("store-set /localhost chatv text 1\nstart\nadvance 1600\ntap gr\nadvance 100\nnext-wake\n"
+                 "tap faq\nadvance 500\nnext-wake\nget chat1/panel visible\n");
+    ASSERT_EQ(r.lines.size(), 3u) << r.lineStarting("error");
+    EXPECT_EQ(r.lines[0].rfind("next-wake timer ", 0), 0u) << r.lines[0];
+    EXPECT_EQ(r.lines[1].rfind("next-wake timer ", 0), 0u) << r.lines[1];
+    EXPECT_EQ(r.lines[2], "chat1/panel visible true");
+}

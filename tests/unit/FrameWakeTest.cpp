@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../support/TempDir.h"
+#include "ModuleTestFixture.h"
 #include "runtime/backend/headless/HeadlessPlatform.h"
 
 namespace {
@@ -165,6 +166,38 @@ TEST(FrameWakeTimers, ATweenStartedByATimerAfterALongSleepBeginsWhenTheTimerFire
     ASSERT_TRUE(f.runtime.timersOnly(fired));
     f.runtime.frame(fired + 500);
     EXPECT_NEAR(f.screen.alpha(), 0.5, 1e-9);
+}
+
+// A downloaded module wants frames only while it has frame handlers; one that
+// waits on its timers lets the loop sleep, and its timers still fire each time
+// when frames run only after them, as the desktop runs them when nothing moves.
+using ModuleFrameWake = ModuleFixture;
+
+TEST_F(ModuleFrameWake, OnlyFrameHandlersWantFrames) {
+    ASSERT_TRUE(load("ticks = host.every(500, function() host.log('tick') end)\n"
+                     "local spin = host.onFrame(function() end)\n"
+                     "stopSpin = function() spin:stop() end\n"
+                     "host.after(100, function() stopSpin() end)\n"));
+    EXPECT_TRUE(runtime->frameCanChangeAnything()) << "a frame handler";
+    advance(200);
+    EXPECT_FALSE(runtime->frameCanChangeAnything()) << "its frame handler stopped, the module only waits";
+
+    // Frames only where a timer came, as the desktop loop runs them at rest.
+    for (int i = 0; i < 4; ++i) {
+        const double due = runtime->scheduler().nextDue();
+        ASSERT_GT(due, runtime->now());
+        runtime->timersOnly(due);
+        runtime->frame(due + 1);
+    }
+    EXPECT_EQ(linesWith("tick").size(), 4u) << "the module's timer fired at each of its wakes";
+    EXPECT_FALSE(runtime->frameCanChangeAnything());
+}
+
+TEST_F(ModuleFrameWake, AFrameHandlerAddedLaterWantsFramesAgain) {
+    ASSERT_TRUE(load("host.after(100, function() host.onFrame(function() end) end)\n"));
+    EXPECT_FALSE(runtime->frameCanChangeAnything());
+    advance(150);
+    EXPECT_TRUE(runtime->frameCanChangeAnything());
 }
 
 }  // namespace

@@ -10,6 +10,10 @@ class EventDispatcher;
 namespace EventType {
 inline constexpr const char* Tap = "tap";
 inline constexpr const char* EnterFrame = "enterFrame";
+// Sent in every frame that runs, just before EnterFrame, to the same objects; but
+// unlike EnterFrame it is never a reason for a frame to run. For bookkeeping that
+// needs to see the frames that happen, not to make them happen.
+inline constexpr const char* FrameSeen = "frameSeen";
 inline constexpr const char* Activate = "activate";
 inline constexpr const char* Deactivate = "deactivate";
 inline constexpr const char* Timer = "timer";

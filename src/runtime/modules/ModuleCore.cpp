@@ -287,7 +287,10 @@ void ModuleCore::stop(const std::string& why, bool clearObjects) {
     }
     callbacks.clear();
     timerCount = frameHandlerCount = 0;
-    if (m_owner) m_owner->removeListener(EventType::EnterFrame, "moduleFrame");
+    if (m_owner) {
+        m_owner->removeListener(EventType::EnterFrame, "moduleFrame");
+        m_owner->removeListener(EventType::FrameSeen, "moduleFrame");
+    }
     for (auto& [id, obj] : objects)
         if (Node* n = obj.node.get()) n->removeListener(EventType::Tap, "moduleTap");
     if (clearObjects && m_owner) {
@@ -353,7 +356,8 @@ void ModuleCore::endCallback(int id) {
         cb.timer->removeAllListeners();
         --timerCount;
     } else {
-        --frameHandlerCount;
+        // The last frame handler gone, the module no longer needs frames of its own.
+        if (--frameHandlerCount == 0 && running()) startFrameHandlers(*this);
     }
     unref(cb.ref);
 }
@@ -372,8 +376,13 @@ void ModuleCore::runFrameHandlers() {
 
 void startFrameHandlers(ModuleCore& core) {
     if (!core.m_owner) return;
+    // With frame handlers the module wants every frame. Without, only its account
+    // is closed, which needs just the frames that run anyway: a module that waits
+    // on its timers and taps lets the game sleep between them.
+    const bool wantsFrames = core.frameHandlerCount > 0;
+    core.m_owner->removeListener(wantsFrames ? EventType::FrameSeen : EventType::EnterFrame, "moduleFrame");
     std::weak_ptr<ModuleCore> weak = core.weak_from_this();
-    core.m_owner->addListener(EventType::EnterFrame, "moduleFrame", [weak](Event&) {
+    core.m_owner->addListener(wantsFrames ? EventType::EnterFrame : EventType::FrameSeen, "moduleFrame", [weak](Event&) {
         auto c = weak.lock();
         if (!c || !c->running()) return;
         guarded(*c, [&] {

@@ -182,7 +182,8 @@ void installSandbox(lua_State* L);
 void installHostObjects(lua_State* L);
 void installHostServices(lua_State* L);
 // Puts the per-frame listener on the module's node: it closes the frame's account
-// and runs the module's frame handlers.
+// and runs the module's frame handlers. It listens for EnterFrame while the module
+// has frame handlers, else for FrameSeen; called again whenever that changes.
 void startFrameHandlers(ModuleCore& core);
 
 // Runs work done for the module (its timers, taps, frames); whatever escapes as an

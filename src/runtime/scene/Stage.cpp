@@ -72,7 +72,7 @@ void stepTimelines(Node& n) {
 }
 
 void collectFrameListeners(Node& n, std::vector<NodeRef>& out) {
-    if (n.hasListener(EventType::EnterFrame)) out.push_back(n.ref());
+    if (n.hasListener(EventType::EnterFrame) || n.hasListener(EventType::FrameSeen)) out.push_back(n.ref());
     for (const auto& c : n.children()) collectFrameListeners(*c, out);
 }
 bool hasFrameWork(const Node& n) {
@@ -94,6 +94,11 @@ void Stage::runFrame() {
     for (const auto& ref : listeners) {
         Node* n = ref.get();
         if (!n || (n != this && !n->stage())) continue;
+        if (n->hasListener(EventType::FrameSeen)) {
+            Event seen(EventType::FrameSeen);
+            n->dispatch(seen);
+            if (!ref.get() || (n != this && !n->stage())) continue;
+        }
         Event e(EventType::EnterFrame);
         n->dispatch(e);
     }

@@ -37,11 +37,12 @@ public:
     void setPointer(Point p) { m_pointer = p; }
 
     // One display frame: timelines step, then per-frame listeners run
-    // (the stage's own, then every object's on the display).
+    // (the stage's own, then every object's on the display; on each object its
+    // FrameSeen listeners before its EnterFrame ones).
     void runFrame();
     // Neither a frame nor a sweep would do anything: no timeline on the display
-    // plays, no object on it (the stage included) listens for frames, and nothing
-    // waits to be swept.
+    // plays, no object on it (the stage included) listens for EnterFrame, and
+    // nothing waits to be swept.
     bool frameIdle() const;
     void activate();
     void deactivate();
