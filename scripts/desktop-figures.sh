@@ -79,7 +79,8 @@ echo "desktop idle on help: $(idle_figures)"
 kill "$game_pid" 2> /dev/null && wait "$game_pid" 2> /dev/null || true
 game_pid=""
 
-# Presenting at 1920 x 1080 through SDL's software renderer, on the same display.
+# Presenting at 1920 x 1080 as the game does without a GPU (the stage scaled into
+# the window's own pixels), and SDL's software renderer beside it, on the same display.
 if [ -x "$build/bench/hc_bench_present" ]; then
   "$build/bench/hc_bench_present" 1920 1080 300
 fi

@@ -272,10 +272,11 @@ TEST(DesktopWindow, ShowsTheMenuUnderAVirtualDisplay) {
 }
 
 // Whatever GL the display offers, or none at all, the game starts, presents its
-// first frame and says once in its log how it presents and why. A GL driver that
-// cannot draw on the display answers with an X error, which must not end the
-// game: it presents through the window's own pixels instead. Under a virtual
-// display GL always runs on the CPU, so every case ends on the window's pixels.
+// first frame and says once in its log how it presents and why. A virtual display
+// has no direct rendering, so GL could only run on the CPU and is not even tried
+// unless asked for through SDL's renderer setting; asked for, a GL driver that
+// cannot draw on the display answers with an X error, which must not end the game.
+// Every case ends on the window's own pixels.
 TEST(DesktopWindow, StartsAndPresentsWhateverGlTheDisplayOffers) {
     if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb here";
     struct Case {
@@ -286,12 +287,15 @@ TEST(DesktopWindow, StartsAndPresentsWhateverGlTheDisplayOffers) {
     };
     hctest::TempDir dir;
     const std::string noDrivers = (dir.path() / "no-drivers").string();
-    for (const Case& c : {Case{"a GL that runs on the CPU", {}, "", "GL runs on the CPU"},
-                          Case{"no GL driver to load", {}, "LIBGL_DRIVERS_PATH='" + noDrivers + "'",
-                               "the display refused GL"},
-                          Case{"indirect GL, which the display refuses", {}, "LIBGL_ALWAYS_INDIRECT=1",
-                               "the display refused GL"},
-                          Case{"no GLX on the display", {"-extension", "GLX"}, "", "no GL renderer"}}) {
+    const std::string askGl = "SDL_RENDER_DRIVER=opengl ";
+    for (const Case& c : {Case{"a display without direct rendering", {}, "", "the display offers GL no GPU"},
+                          Case{"GL asked for, on the CPU", {}, askGl, "GL runs on the CPU"},
+                          Case{"GL asked for, no GL driver to load", {},
+                               askGl + "LIBGL_DRIVERS_PATH='" + noDrivers + "'", "the display refused GL"},
+                          Case{"GL asked for, indirect, which the display refuses", {},
+                               askGl + "LIBGL_ALWAYS_INDIRECT=1", "the display refused GL"},
+                          Case{"GL asked for, no GLX on the display", {"-extension", "GLX"}, askGl,
+                               "no GL renderer"}}) {
         SCOPED_TRACE(c.name);
         VirtualDisplay display(1280, 720, false, c.serverArgs);
         const std::string data = (dir.path() / "data").string();

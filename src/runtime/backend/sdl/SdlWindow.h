@@ -69,6 +69,9 @@ private:
     // The name of the GL the renderer just made draws through when that GL runs on
     // the CPU; empty for any other.
     std::string softwareGl() const;
+    // Why any GL on the window's display would run on the CPU, known without making
+    // one; empty when it may reach a GPU (or the player asked for a renderer).
+    static std::string gpuOutOfReach(SDL_Window* window);
     // Copies the changed rectangles of the stage bitmap into the texture, or into the
     // window's pixels (sent with the next present).
     void upload(const std::vector<ClipRect>& changed);
