@@ -156,6 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ViewTurnedLensMoves", [](Scene& s) { s.view->setRotation(10); },
                    [](Scene& s) { lensAt(s, 50, 40); }, Redraw::Part},
         DamageCase{"ViewMoves", {}, [](Scene& s) { s.view->setX(31); }, Redraw::WholeView},
+        DamageCase{"ViewScales",
+                   {},
+                   [](Scene& s) {
+                       s.view->setScaleY(1.1);
+                       lensAt(s, 16, 13);
+                   },
+                   Redraw::WholeView},
         DamageCase{"ViewFades", {}, [](Scene& s) { s.view->setAlpha(0.5); }, Redraw::WholeView},
         DamageCase{"LensMovesAsTheViewFades",
                    {},
