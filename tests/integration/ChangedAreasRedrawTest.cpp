@@ -206,16 +206,31 @@ TEST_F(ChangedAreas, SixteenChatPanelsOpeningScrollingAndClosing) {
     frames(int(2200 / runtime().framePeriodMs()), "the rest scrolling");
 }
 
-TEST_F(ChangedAreas, StageOneFromItsFindsBackToTheMenu) {
-    storeModule("cat stage 1.lua", hc::SharedKey::stage);
+// The two downloaded stages, each loaded from its stored copy as the game loads it.
+struct StageCase {
+    const char* name;
+    const char* file;
+    const char* key;  // set to 1: downloaded
+    const char* button;
+    hc::ScreenId screen;
+    const char* loader;
+    int cats;
+};
+void PrintTo(const StageCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangedAreasStage : public ChangedAreas, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(ChangedAreasStage, FromItsFindsBackToTheMenu) {
+    const StageCase& c = GetParam();
+    storeModule(c.file, c.key);
     frames(50, "menu intro");
     tap("igrap");
     frames(3, "game list");
-    tap("igra/kot2");
-    frames(10, "stage one loaded");
-    ASSERT_EQ(mc->currentScreen(), hc::ScreenId::StageOneHost);
-    for (int cat = 1; cat <= 8; ++cat) {
-        tapOverlay("loader1/cat" + std::to_string(cat));
+    tap(c.button);
+    frames(10, "stage loaded");
+    ASSERT_EQ(mc->currentScreen(), c.screen);
+    for (int cat = 1; cat <= c.cats; ++cat) {
+        tapOverlay(std::string(c.loader) + "/cat" + std::to_string(cat));
         // Finds in quick succession, so the rising texts overlap.
         frames(cat % 2 ? 6 : 25, "after find " + std::to_string(cat));
     }
@@ -223,5 +238,12 @@ TEST_F(ChangedAreas, StageOneFromItsFindsBackToTheMenu) {
     EXPECT_EQ(mc->currentScreen(), hc::ScreenId::Menu);
     frames(40, "menu again");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, ChangedAreasStage,
+                         ::testing::Values(StageCase{"One", "cat stage 1.lua", hc::SharedKey::stage, "igra/kot2",
+                                                     hc::ScreenId::StageOneHost, "loader1", 8},
+                                           StageCase{"Two", "cat stage 2.lua", hc::SharedKey::stage1, "igra/kot3",
+                                                     hc::ScreenId::StageTwoHost, "loader2", 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
