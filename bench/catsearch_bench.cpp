@@ -1,7 +1,7 @@
 // The cat search, headless: one frame with the loupe running (update, lens
 // step, filter and software render), the whole stage drawn and, as the desktop
-// draws it, only what changed; and a whole game of 54 finds played from the menu.
-// Prints medians with p99 and max.
+// draws it, only what changed (and how much of the stage that is); and a whole
+// game of 54 finds played from the menu. Prints medians with p99 and max.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -62,6 +62,7 @@ int main() {
 
     enum class Draw { WholeStage, Changes };
     std::vector<double> frames, paced, changes, changesPaced;
+    std::vector<double> share;  // of the stage drawn again, per frame drawn from its changes
     {
         Game g(base / "loupe");
         g.toCatSearch(1000);
@@ -77,9 +78,15 @@ int main() {
                 stage.setPointer({200.0 + (i * 7) % 560, 120.0 + (i * 5) % 360});
                 auto t0 = Clock::now();
                 g.headless.advance(g.headless.runtime().framePeriodMs());
+                std::vector<rt::ClipRect> changed;
                 if (draw == Draw::WholeStage) g.headless.draw(frame);
-                else g.headless.runtime().drawChanges(frame);
+                else changed = g.headless.runtime().drawChanges(frame);
                 out.push_back(ms(t0, Clock::now()));
+                if (draw == Draw::Changes) {
+                    double area = 0;
+                    for (const rt::ClipRect& r : changed) area += double(r.x1 - r.x0) * (r.y1 - r.y0);
+                    share.push_back(100 * area / (rt::Runtime::StageWidth * rt::Runtime::StageHeight));
+                }
                 hcbench::pauseFor(pace, g.headless.runtime().framePeriodMs(), out.back());
             }
         };
@@ -105,6 +112,7 @@ int main() {
     hcbench::printSpread("cat search frame with the loupe (update + lens + whole render), paced", paced);
     hcbench::printSpread("cat search frame with the loupe (update + lens + changed areas only), back to back", changes);
     hcbench::printSpread("cat search frame with the loupe (update + lens + changed areas only), paced", changesPaced);
+    std::printf("stage drawn again per loupe frame drawn from its changes: median %.1f %%\n", median(share));
     std::printf("whole headless game of 54 finds, from start-up: median %.1f ms\n", median(games));
     std::filesystem::remove_all(base);
 }
