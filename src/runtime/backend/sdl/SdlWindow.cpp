@@ -207,8 +207,8 @@ bool SdlWindow::writeWindowShot(const std::string& file) {
 }
 
 namespace {
-// With nothing to wake for, the loop still looks round once in this long, should
-// some change have come from where nobody reports it.
+// However far off the next timer, or with none, the loop still looks round once
+// in this long, should some change have come from where nobody reports it.
 constexpr double kLongestSleepMs = 1000;
 }  // namespace
 
@@ -268,7 +268,8 @@ void SdlWindow::sleepUntilWake(double nextFrame, bool stirred, double started) {
     // sleep the beat is long past, so the frame after the wake runs at once.
     double wake = m_runtime.nextWakeMs(nextFrame);
     if (stirred && (wake < 0 || wake > nextFrame)) wake = nextFrame;
-    if (wake < 0) wake = nowMs() + kLongestSleepMs;
+    const double longest = nowMs() + kLongestSleepMs;
+    if (wake < 0 || wake > longest) wake = longest;
     if (m_options.screenshotAfterMs >= 0) wake = std::min(wake, started + m_options.screenshotAfterMs);
     const int waitMs = int(std::ceil(wake - nowMs()));
     if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
