@@ -68,8 +68,8 @@ Bitmap expected(const Bitmap& src, const DisplacementMapFilter& f) {
     bool allOpaque = true;
     for (int y = 0; y < b.height(); ++y) {
         int x = 0;
-        for (uint32_t k = s.rowStart[size_t(y)]; k < s.rowStart[size_t(y) + 1]; ++k) {
-            const rt::AlphaSpans::Run& r = s.runs[k];
+        for (uint32_t k = s.rowBegin(y); k < s.rowEnd(y); ++k) {
+            const rt::AlphaSpans::Run r = s.run(k);
             if (r.x0 < x || r.x0 >= r.x1) return ::testing::AssertionFailure() << "runs out of order in row " << y;
             for (; x < r.x0; ++x)
                 if (b.pixel(x, y).a != 0) return ::testing::AssertionFailure() << "not clear, in no run: " << x << "," << y;

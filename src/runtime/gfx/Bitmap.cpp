@@ -47,9 +47,17 @@ std::atomic<uint64_t> g_nextContentId{1};
 // many tiny copies, and an opaque pixel blends to itself anyway.
 constexpr int kShortestOpaqueRun = 8;
 
+using Run = AlphaSpans::Run;
+
+// Runs as they are worked out, before they are packed into AlphaSpans::cells.
+struct RunRows {
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
+};
+
 // The longest opaque run of the middle row, grown up and down over the rows that are
 // opaque across it: for a panel or a card, its body without the rounded corners.
-void findOpaqueInterior(AlphaSpans& spans, int w, int h) {
+void findOpaqueInterior(AlphaSpans& spans, const RunRows& rows, int w, int h) {
     if (spans.allOpaque) {
         spans.opaqueX1 = w;
         spans.opaqueY1 = h;
@@ -57,7 +65,7 @@ void findOpaqueInterior(AlphaSpans& spans, int w, int h) {
     }
     if (h <= 0) return;
     auto runsOf = [&](int y) {
-        return std::pair(spans.runs.begin() + spans.rowStart[size_t(y)], spans.runs.begin() + spans.rowStart[size_t(y) + 1]);
+        return std::pair(rows.runs.begin() + rows.rowStart[size_t(y)], rows.runs.begin() + rows.rowStart[size_t(y) + 1]);
     };
     const int mid = h / 2;
     int a = 0, b = 0;
@@ -79,6 +87,19 @@ void findOpaqueInterior(AlphaSpans& spans, int w, int h) {
     spans.opaqueY0 = top;
     spans.opaqueX1 = b;
     spans.opaqueY1 = bottom;
+}
+
+// The spans of finished rows: their opaque body found, the runs packed behind the row starts.
+std::shared_ptr<const AlphaSpans> packed(const RunRows& rows, bool allOpaque, int w, int h) {
+    auto spans = std::make_shared<AlphaSpans>();
+    spans->allOpaque = allOpaque;
+    findOpaqueInterior(*spans, rows, w, h);
+    // Row starts count from the cells' beginning, where the runs follow them.
+    const uint32_t first = uint32_t(rows.rowStart.size());
+    spans->cells.reserve(rows.rowStart.size() + rows.runs.size());
+    for (uint32_t start : rows.rowStart) spans->cells.push_back(first + start);
+    for (const Run& r : rows.runs) spans->cells.push_back(AlphaSpans::pack(r));
+    return spans;
 }
 
 // The runs of pixels [x, w) of row p, appended to runs, whose row begins at rowFirst.
@@ -111,17 +132,15 @@ void scanRow(const uint8_t* p, int x, int w, std::vector<AlphaSpans::Run>& runs,
 }
 
 std::shared_ptr<const AlphaSpans> spansOf(const uint8_t* pixels, int w, int h) {
-    auto spans = std::make_shared<AlphaSpans>();
-    spans->rowStart.reserve(size_t(h) + 1);
+    RunRows rows;
+    rows.rowStart.reserve(size_t(h) + 1);
     bool allOpaque = w > 0 && h > 0;
     for (int y = 0; y < h; ++y) {
-        spans->rowStart.push_back(uint32_t(spans->runs.size()));
-        scanRow(pixels + size_t(y) * size_t(w) * 4, 0, w, spans->runs, spans->runs.size(), allOpaque);
+        rows.rowStart.push_back(uint32_t(rows.runs.size()));
+        scanRow(pixels + size_t(y) * size_t(w) * 4, 0, w, rows.runs, rows.runs.size(), allOpaque);
     }
-    spans->rowStart.push_back(uint32_t(spans->runs.size()));
-    spans->allOpaque = allOpaque;
-    findOpaqueInterior(*spans, w, h);
-    return spans;
+    rows.rowStart.push_back(uint32_t(rows.runs.size()));
+    return packed(rows, allOpaque, w, h);
 }
 
 // Adds a run to its row's runs, joined to the last one where they touch and agree.
@@ -137,36 +156,38 @@ void appendRun(std::vector<AlphaSpans::Run>& runs, size_t rowFirst, AlphaSpans::
 // apart where a full scan would have joined them; each still says truly what it holds.
 std::shared_ptr<const AlphaSpans> respanned(const AlphaSpans& old, const uint8_t* pixels, int w, int h, int x0,
                                             int y0, int x1, int y1) {
-    auto spans = std::make_shared<AlphaSpans>();
-    spans->rowStart.reserve(size_t(h) + 1);
-    spans->runs.reserve(old.runs.size() + size_t(y1 - y0) * 2);
+    RunRows rows;
+    std::vector<Run>& runs = rows.runs;
+    rows.rowStart.reserve(size_t(h) + 1);
+    runs.reserve(old.cells.size() + size_t(y1 - y0) * 2);
     bool allOpaque = w > 0 && h > 0;
     for (int y = 0; y < h; ++y) {
-        const size_t first = spans->runs.size();
-        spans->rowStart.push_back(uint32_t(first));
-        const auto from = old.runs.begin() + old.rowStart[size_t(y)], to = old.runs.begin() + old.rowStart[size_t(y) + 1];
+        const size_t first = runs.size();
+        rows.rowStart.push_back(uint32_t(first));
+        const uint32_t from = old.rowBegin(y), to = old.rowEnd(y);
         if (y < y0 || y >= y1) {
-            spans->runs.insert(spans->runs.end(), from, to);
+            for (uint32_t i = from; i < to; ++i) runs.push_back(old.run(i));
         } else {
-            for (auto it = from; it != to && it->x0 < x0; ++it)
-                appendRun(spans->runs, first, {it->x0, std::min(it->x1, x0), it->kind});
+            for (uint32_t i = from; i < to && old.run(i).x0 < x0; ++i) {
+                const Run r = old.run(i);
+                appendRun(runs, first, {r.x0, std::min(r.x1, x0), r.kind});
+            }
             // Scanned from x0 on into a row of its own, then cut at x1 and joined on.
-            std::vector<AlphaSpans::Run> middle;
+            std::vector<Run> middle;
             bool ignored = true;
             scanRow(pixels + size_t(y) * size_t(w) * 4, x0, x1, middle, 0, ignored);
-            for (const AlphaSpans::Run& r : middle) appendRun(spans->runs, first, r);
-            for (auto it = from; it != to; ++it)
-                if (it->x1 > x1) appendRun(spans->runs, first, {std::max(it->x0, x1), it->x1, it->kind});
+            for (const Run& r : middle) appendRun(runs, first, r);
+            for (uint32_t i = from; i < to; ++i) {
+                const Run r = old.run(i);
+                if (r.x1 > x1) appendRun(runs, first, {std::max(r.x0, x1), r.x1, r.kind});
+            }
         }
-        const size_t count = spans->runs.size() - first;
-        if (count != 1 || spans->runs[first].kind != AlphaSpans::Opaque || spans->runs[first].x0 != 0 ||
-            spans->runs[first].x1 != w)
+        const size_t count = runs.size() - first;
+        if (count != 1 || runs[first].kind != AlphaSpans::Opaque || runs[first].x0 != 0 || runs[first].x1 != w)
             allOpaque = false;
     }
-    spans->rowStart.push_back(uint32_t(spans->runs.size()));
-    spans->allOpaque = allOpaque;
-    findOpaqueInterior(*spans, w, h);
-    return spans;
+    rows.rowStart.push_back(uint32_t(runs.size()));
+    return packed(rows, allOpaque, w, h);
 }
 }  // namespace
 

@@ -19,15 +19,29 @@ struct Color {
 
 // Where a picture's pixels are opaque, clear or neither, one row at a time: runs of
 // [x0, x1) that are not wholly clear, in order. Worked out once per content, so a
-// blit copies opaque runs, skips clear ones and blends only the rest.
+// blit copies opaque runs, skips clear ones and blends only the rest. Four bytes a run
+// in one block: a frame after a pause reads all this from memory, not from a cache.
 struct AlphaSpans {
     enum Kind : uint8_t { Opaque, Mixed };
     struct Run {
         int x0, x1;
         Kind kind;
     };
-    std::vector<Run> runs;
-    std::vector<uint32_t> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
+    // Row y's runs are run(i) for i in [rowBegin(y), rowEnd(y)).
+    uint32_t rowBegin(int y) const { return cells[std::size_t(y)]; }
+    uint32_t rowEnd(int y) const { return cells[std::size_t(y) + 1]; }
+    Run run(uint32_t i) const {
+        const uint32_t c = cells[i];
+        return Run{int(c & kSideMask), int((c >> 15) & kSideMask), (c >> 30) != 0 ? Opaque : Mixed};
+    }
+    static uint32_t pack(const Run& r) {
+        return uint32_t(r.x0) | uint32_t(r.x1) << 15 | (r.kind == Opaque ? 1u << 30 : 0u);
+    }
+    // The rows' first runs (height + 1 of them, the last one past the end), then the
+    // runs, each x0 | x1 << 15 | opaque << 30 (a side is at most Bitmap::kMaxSide).
+    std::vector<uint32_t> cells;
+    static constexpr uint32_t kSideMask = 0x7FFF;
+
     bool allOpaque = false;
     // A rectangle of the picture, [x0, x1) x [y0, y1), that is wholly opaque (empty
     // when x0 >= x1): what the picture hides of what lies beneath it.

@@ -9,6 +9,10 @@
 
 #include "runtime/gfx/Raster.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rt::gfxdetail {
 
 // The opacity parameter as 0..255; >= 1 is full, NaN and <= 0 draw nothing.
@@ -151,10 +155,34 @@ inline void bilinearOpaque(const uint8_t* p00, const uint8_t* p10, const uint8_t
 #endif
 
 // blendOver for a run whose target is known opaque (the usual case: drawing onto the
-// stage), several pixels at a time; the pixels are exactly blendOver's.
+// stage), several pixels at a time; the pixels are exactly blendOver's. Onto an opaque
+// target blendOver is one formula for every source alpha, clear and opaque included,
+// so the wide loop needs no tests.
 inline void blendRowOntoOpaque(uint8_t* d, const uint8_t* s, int n, int alpha255) {
     int i = 0;
-#ifdef HC_GFX_VECTOR
+#if defined(__SSE2__) && !defined(HC_GFX_NO_SSE2)
+    if (kLittleEndian) {
+        const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), param = _mm_set1_epi16(short(alpha255));
+        const __m128i alphaBytes = _mm_set1_epi32(int(kAlphaBits));
+        const auto div255 = [](__m128i x) {
+            x = _mm_add_epi16(x, _mm_set1_epi16(128));
+            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        };
+        // Two pixels in 16-bit lanes: s * sa + d * (255 - sa), divided by 255.
+        const auto mix = [&](__m128i sv, __m128i dv) {
+            __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
+            if (alpha255 != 255) sa = div255(_mm_mullo_epi16(sa, param));
+            return div255(_mm_add_epi16(_mm_mullo_epi16(sv, sa), _mm_mullo_epi16(dv, _mm_sub_epi16(c255, sa))));
+        };
+        for (; i + 4 <= n; i += 4) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+            const __m128i lo = mix(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+            const __m128i hi = mix(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaBytes));
+        }
+    }
+#elif defined(HC_GFX_VECTOR)
     for (; i + 4 <= n; i += 4) mixFourOntoOpaque(d + i * 4, s + i * 4, uint16_t(alpha255));
 #endif
     for (; i < n; ++i) {

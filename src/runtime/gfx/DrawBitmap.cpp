@@ -70,7 +70,7 @@ bool isWholeTranslation(const Matrix& m) {
 
 // Row by row over the picture's alpha runs, worked out once per picture: opaque runs
 // are copied, clear stretches never looked at, only the rest blended.
-void drawTranslated(Bitmap& dst, const Bitmap& src, int ox, int oy, int alpha255, const ClipRect& r) {
+void drawTranslated(Bitmap& dst, const Bitmap& src, int ox, int oy, int alpha255, const ClipRect& r, Under under) {
     int x0 = std::max(r.x0, ox), x1 = std::min<long long>(r.x1, (long long)ox + src.width());
     int y0 = std::max(r.y0, oy), y1 = std::min<long long>(r.y1, (long long)oy + src.height());
     if (x0 >= x1 || y0 >= y1) return;
@@ -80,15 +80,15 @@ void drawTranslated(Bitmap& dst, const Bitmap& src, int ox, int oy, int alpha255
         const int sy = y - oy;
         const uint8_t* srow = src.row(sy);
         uint8_t* drow = dst.row(y);
-        for (uint32_t i = spans.rowStart[size_t(sy)], end = spans.rowStart[size_t(sy) + 1]; i < end; ++i) {
-            const AlphaSpans::Run& run = spans.runs[i];
+        for (uint32_t i = spans.rowBegin(sy), end = spans.rowEnd(sy); i < end; ++i) {
+            const AlphaSpans::Run run = spans.run(i);
             const int a = std::max(run.x0, sx0), b = std::min(run.x1, sx1);
             if (a >= b) continue;
             const uint8_t* sp = srow + size_t(a) * 4;
             uint8_t* dp = drow + size_t(a + ox) * 4;
             const int n = b - a;
             if (run.kind == AlphaSpans::Opaque && alpha255 == 255) std::memcpy(dp, sp, size_t(n) * 4);
-            else if (rowOpaque(dp, n)) blendRowOntoOpaque(dp, sp, n, alpha255);
+            else if (under == Under::Opaque || rowOpaque(dp, n)) blendRowOntoOpaque(dp, sp, n, alpha255);
             else if (alpha255 == 255) overRowOpaqueParam(dp, sp, n);
             else overRowWithParam(dp, sp, n, alpha255);
         }
@@ -208,19 +208,20 @@ void drawResampled(Bitmap& dst, const Bitmap& src, const Matrix& m, int alpha255
     }
 }
 
-void draw(Bitmap& dst, const Bitmap& src, const Matrix& m, double alpha, const ClipRect* clip, bool allowFast) {
+void draw(Bitmap& dst, const Bitmap& src, const Matrix& m, double alpha, const ClipRect* clip, bool allowFast,
+          Under under) {
     const int alpha255 = alphaParam255(alpha);
     if (alpha255 == 0 || src.empty() || dst.empty()) return;
     if (&dst == &src) {
         // Drawing a bitmap into itself would read pixels already overwritten.
         const Bitmap copy = src;
-        draw(dst, copy, m, alpha, clip, allowFast);
+        draw(dst, copy, m, alpha, clip, allowFast, under);
         return;
     }
     const ClipRect r = effectiveClip(dst, clip);
     if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
     if (allowFast && isWholeTranslation(m)) {
-        drawTranslated(dst, src, int(std::lround(m.tx)), int(std::lround(m.ty)), alpha255, r);
+        drawTranslated(dst, src, int(std::lround(m.tx)), int(std::lround(m.ty)), alpha255, r, under);
         return;
     }
     drawResampled(dst, src, m, alpha255, r);
@@ -228,12 +229,12 @@ void draw(Bitmap& dst, const Bitmap& src, const Matrix& m, double alpha, const C
 
 }  // namespace
 
-void drawBitmap(Bitmap& dst, const Bitmap& src, const Matrix& m, double alpha, const ClipRect* clip) {
-    draw(dst, src, m, alpha, clip, true);
+void drawBitmap(Bitmap& dst, const Bitmap& src, const Matrix& m, double alpha, const ClipRect* clip, Under under) {
+    draw(dst, src, m, alpha, clip, true, under);
 }
 
 void drawBitmapSampled(Bitmap& dst, const Bitmap& src, const Matrix& m, double alpha, const ClipRect* clip) {
-    draw(dst, src, m, alpha, clip, false);
+    draw(dst, src, m, alpha, clip, false, Under::Unknown);
 }
 
 }  // namespace rt

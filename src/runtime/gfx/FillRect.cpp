@@ -15,7 +15,7 @@ double spanCover(double lo, double hi, int p) {
 }
 
 void fillAxisAligned(Bitmap& dst, double left, double right, double top, double bottom, Color c, double peakA,
-                     const ClipRect& r) {
+                     const ClipRect& r, Under under) {
     int x0 = clampToInt(std::floor(left), r.x0, r.x1), x1 = clampToInt(std::ceil(right), r.x0, r.x1);
     int y0 = clampToInt(std::floor(top), r.y0, r.y1), y1 = clampToInt(std::ceil(bottom), r.y0, r.y1);
     if (x0 >= x1 || y0 >= y1) return;
@@ -44,7 +44,7 @@ void fillAxisAligned(Bitmap& dst, double left, double right, double top, double 
         if (n <= 0 || sa <= 0) continue;
         if (sa >= 255)
             fillRowColor(d, n, px);
-        else if (rowOpaque(d, n))
+        else if (under == Under::Opaque || rowOpaque(d, n))
             blendColorOntoOpaque(d, n, px, sa);
         else
             edge(inner0, inner1);
@@ -77,7 +77,8 @@ void fillTransformed(Bitmap& dst, double w, double h, const Matrix& m, Color c, 
 
 }  // namespace
 
-void fillRect(Bitmap& dst, double w, double h, const Matrix& m, Color c, double alpha, const ClipRect* clip) {
+void fillRect(Bitmap& dst, double w, double h, const Matrix& m, Color c, double alpha, const ClipRect* clip,
+              Under under) {
     if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h) || dst.empty()) return;
     if (!(alpha > 0) || c.a == 0 || !m.invertible()) return;
     const double peakA = c.a * std::min(alpha, 1.0);
@@ -85,7 +86,8 @@ void fillRect(Bitmap& dst, double w, double h, const Matrix& m, Color c, double 
     if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
     if (m.b == 0 && m.c == 0) {
         const double xa = m.tx, xb = m.tx + m.a * w, ya = m.ty, yb = m.ty + m.d * h;
-        fillAxisAligned(dst, std::min(xa, xb), std::max(xa, xb), std::min(ya, yb), std::max(ya, yb), c, peakA, r);
+        fillAxisAligned(dst, std::min(xa, xb), std::max(xa, xb), std::min(ya, yb), std::max(ya, yb), c, peakA, r,
+                        under);
         return;
     }
     fillTransformed(dst, w, h, m, c, peakA, r);

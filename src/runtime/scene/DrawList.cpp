@@ -147,10 +147,15 @@ void drawList(const DrawList& list, Bitmap& target, const ClipRect* clip) {
     ClipRect covers[kCovers];
     size_t coverCount = 0;
     std::vector<ClipRect> mine, next;
+    // With one operation opaque over the whole area, every pixel whose value counts
+    // is blended onto opaque pixels: below the topmost operation opaque at a pixel,
+    // what is drawn there is overwritten anyway.
+    Under under = Under::Unknown;
     for (size_t i = list.size(); i-- > 0;) {
         const DrawOp& op = list[i];
         const ClipRect touched = intersect(op.bounds, area);
         if (isEmpty(touched)) continue;
+        if (areaOf(intersect(op.opaque, area)) == areaOf(area)) under = Under::Opaque;
         mine.assign(1, touched);
         for (size_t c = 0; c < coverCount && !mine.empty(); ++c) {
             next.clear();
@@ -175,8 +180,8 @@ void drawList(const DrawList& list, Bitmap& target, const ClipRect* clip) {
         const DrawOp& op = list[i];
         for (uint32_t k = spans[i].first; k < spans[i].first + spans[i].count; ++k) {
             const ClipRect& piece = pieces[k];
-            if (op.kind == DrawOp::Fill) fillRect(target, op.w, op.h, op.m, op.color, op.alpha, &piece);
-            else drawBitmap(target, *op.picture, op.m, op.alpha, &piece);
+            if (op.kind == DrawOp::Fill) fillRect(target, op.w, op.h, op.m, op.color, op.alpha, &piece, under);
+            else drawBitmap(target, *op.picture, op.m, op.alpha, &piece, under);
         }
     }
 }
