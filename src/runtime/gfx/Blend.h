@@ -15,6 +15,16 @@
 
 namespace rt::gfxdetail {
 
+// Asking for memory ahead of use, where the compiler offers a way; nothing elsewhere.
+#if defined(__GNUC__) || defined(__clang__)
+#define HC_GFX_PREFETCH(p, forWriting) __builtin_prefetch((p), (forWriting))
+#define HC_GFX_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define HC_GFX_PREFETCH(p, forWriting) ((void)0)
+#define HC_GFX_ALWAYS_INLINE inline
+#endif
+constexpr int kCacheLine = 64;
+
 // The opacity parameter as 0..255; >= 1 is full, NaN and <= 0 draw nothing.
 inline int alphaParam255(double alpha) {
     if (!(alpha > 0)) return 0;

@@ -68,6 +68,28 @@ bool isWholeTranslation(const Matrix& m) {
     return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && nearWhole(m.tx) && nearWhole(m.ty);
 }
 
+// Rows this far ahead are asked for from memory while a row is drawn. After a pause
+// between frames nothing is cached, and neither runs scattered over a picture (a
+// ring's two edges in every row) nor short rows let the machine's own prefetching
+// keep up: each run would wait for memory in turn.
+constexpr int kRowsAhead = 8;
+
+// Kept inline: on its own, a function that only prefetches counts as doing nothing,
+// and the compiler drops the calls.
+HC_GFX_ALWAYS_INLINE void prefetchRow(const AlphaSpans& spans, const Bitmap& src, int sy, const Bitmap& dst, int y,
+                                      int ox, int sx0, int sx1) {
+    const uint8_t* srow = src.row(sy);
+    const uint8_t* drow = dst.row(y);
+    for (uint32_t i = spans.rowBegin(sy), end = spans.rowEnd(sy); i < end; ++i) {
+        const AlphaSpans::Run run = spans.run(i);
+        const int a = std::max(run.x0, sx0), b = std::min(run.x1, sx1);
+        for (int k = 0; k < (b - a) * 4; k += kCacheLine) {
+            HC_GFX_PREFETCH(srow + size_t(a) * 4 + k, 0);
+            HC_GFX_PREFETCH(drow + size_t(a + ox) * 4 + k, 1);
+        }
+    }
+}
+
 // Row by row over the picture's alpha runs, worked out once per picture: opaque runs
 // are copied, clear stretches never looked at, only the rest blended.
 void drawTranslated(Bitmap& dst, const Bitmap& src, int ox, int oy, int alpha255, const ClipRect& r, Under under) {
@@ -76,8 +98,11 @@ void drawTranslated(Bitmap& dst, const Bitmap& src, int ox, int oy, int alpha255
     if (x0 >= x1 || y0 >= y1) return;
     const AlphaSpans& spans = src.alphaSpans();
     const int sx0 = x0 - ox, sx1 = x1 - ox;
+    const Bitmap& target = dst;  // read ahead, not yet written
+    for (int y = y0; y < std::min(y1, y0 + kRowsAhead); ++y) prefetchRow(spans, src, y - oy, target, y, ox, sx0, sx1);
     for (int y = y0; y < y1; ++y) {
         const int sy = y - oy;
+        if (y + kRowsAhead < y1) prefetchRow(spans, src, sy + kRowsAhead, target, y + kRowsAhead, ox, sx0, sx1);
         const uint8_t* srow = src.row(sy);
         uint8_t* drow = dst.row(y);
         for (uint32_t i = spans.rowBegin(sy), end = spans.rowEnd(sy); i < end; ++i) {
