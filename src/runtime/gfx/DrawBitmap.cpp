@@ -5,6 +5,10 @@
 #include "runtime/gfx/Blend.h"
 #include "runtime/gfx/Raster.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace rt {
 using namespace gfxdetail;
 
@@ -68,6 +72,44 @@ bool isWholeTranslation(const Matrix& m) {
     return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && nearWhole(m.tx) && nearWhole(m.ty);
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(HC_GFX_NO_SSE2)
+// Eight pixels at a time where the machine has AVX2, the same arithmetic as
+// blendRowOntoOpaque's (unpacking and packing stay within each 128-bit half, so
+// the pixels keep their order).
+__attribute__((target("avx2"))) inline __m256i div255Avx2(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i mixAvx2(__m256i sv, __m256i dv, int alpha255) {
+    __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sv, 0xFF), 0xFF);
+    if (alpha255 != 255) sa = div255Avx2(_mm256_mullo_epi16(sa, _mm256_set1_epi16(short(alpha255))));
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), sa);
+    return div255Avx2(_mm256_add_epi16(_mm256_mullo_epi16(sv, sa), _mm256_mullo_epi16(dv, inv)));
+}
+
+__attribute__((target("avx2"))) void blendRowOntoOpaqueAvx2(uint8_t* d, const uint8_t* s, int n, int alpha255) {
+    const __m256i zero = _mm256_setzero_si256(), alphaBytes = _mm256_set1_epi32(int(kAlphaBits));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i * 4));
+        const __m256i lo = mixAvx2(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), alpha255);
+        const __m256i hi = mixAvx2(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), alpha255);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4), _mm256_or_si256(_mm256_packus_epi16(lo, hi), alphaBytes));
+    }
+    blendRowOntoOpaque(d + i * 4, s + i * 4, n - i, alpha255);
+}
+
+// The widest blend onto opaque pixels this machine runs, chosen once.
+void (*const blendOntoOpaque)(uint8_t*, const uint8_t*, int, int) = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? blendRowOntoOpaqueAvx2 : blendRowOntoOpaque;
+}();
+#else
+void (*const blendOntoOpaque)(uint8_t*, const uint8_t*, int, int) = blendRowOntoOpaque;
+#endif
+
 // Rows this far ahead are asked for from memory while a row is drawn. After a pause
 // between frames nothing is cached, and neither runs scattered over a picture (a
 // ring's two edges in every row) nor short rows let the machine's own prefetching
@@ -113,7 +155,7 @@ void drawTranslated(Bitmap& dst, const Bitmap& src, int ox, int oy, int alpha255
             uint8_t* dp = drow + size_t(a + ox) * 4;
             const int n = b - a;
             if (run.kind == AlphaSpans::Opaque && alpha255 == 255) std::memcpy(dp, sp, size_t(n) * 4);
-            else if (under == Under::Opaque || rowOpaque(dp, n)) blendRowOntoOpaque(dp, sp, n, alpha255);
+            else if (under == Under::Opaque || rowOpaque(dp, n)) blendOntoOpaque(dp, sp, n, alpha255);
             else if (alpha255 == 255) overRowOpaqueParam(dp, sp, n);
             else overRowWithParam(dp, sp, n, alpha255);
         }
