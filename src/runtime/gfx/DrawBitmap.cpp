@@ -140,6 +140,12 @@ void drawTranslated(Bitmap& dst, const Bitmap& src, int ox, int oy, int alpha255
     if (x0 >= x1 || y0 >= y1) return;
     const AlphaSpans& spans = src.alphaSpans();
     const int sx0 = x0 - ox, sx1 = x1 - ox;
+    if (spans.allOpaque && alpha255 == 255) {
+        // Every row one opaque run: copied straight, the runs never read.
+        const size_t bytes = size_t(x1 - x0) * 4;
+        for (int y = y0; y < y1; ++y) std::memcpy(dst.row(y) + size_t(x0) * 4, src.row(y - oy) + size_t(sx0) * 4, bytes);
+        return;
+    }
     const Bitmap& target = dst;  // read ahead, not yet written
     for (int y = y0; y < std::min(y1, y0 + kRowsAhead); ++y) prefetchRow(spans, src, y - oy, target, y, ox, sx0, sx1);
     for (int y = y0; y < y1; ++y) {
