@@ -187,3 +187,23 @@ TEST(StageScaler, ChangedRectanglesDrawTheSameWindowAsAWholeRedraw) {
         EXPECT_EQ(unsent, 0);
     }
 }
+
+// A window resized, or made anew, before the game has heard of it keeps none of
+// the old picture: given only the frame's changes, the scaler still draws it whole.
+TEST(StageScaler, AWindowOfAnotherSizeIsDrawnWholeFromOnlyTheChanges) {
+    const rt::Bitmap stage = patternStage(960, 540, 9);
+    const std::vector<ClipRect> changes = {{400, 300, 520, 340}};
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{1920, 1280}, {1280, 1920}, {1920, 2880}}) {
+        SCOPED_TRACE(std::to_string(from) + " wide to " + std::to_string(to));
+        Surface before = makeSurface(from, from * 9 / 16, SDL_PIXELFORMAT_RGB888);
+        Surface after = makeSurface(to, to * 9 / 16, SDL_PIXELFORMAT_RGB888);
+        Surface whole = makeSurface(to, to * 9 / 16, SDL_PIXELFORMAT_RGB888);
+        ASSERT_TRUE(before && after && whole);
+        StageScaler scaler, other;
+        scaler.draw(before.get(), stage, {}, true);
+        const std::vector<SDL_Rect> sent = scaler.draw(after.get(), stage, changes, false);
+        other.draw(whole.get(), stage, {}, true);
+        EXPECT_TRUE(samePixels(after.get(), whole.get()));
+        EXPECT_TRUE(inside(sent, 0, 0) && inside(sent, after->w - 1, after->h - 1));
+    }
+}

@@ -226,8 +226,12 @@ std::vector<SDL_Rect> StageScaler::draw(SDL_Surface* surface, const Bitmap& stag
     std::vector<SDL_Rect> shown;
     if (!surface || stage.empty() || surface->w <= 0 || surface->h <= 0) return shown;
     const StageFit fit = StageFit::of(surface->w, surface->h, stage.width(), stage.height());
+    // A window of another size holds none of what was drawn before, whether or not
+    // its resize has been heard of yet: it is drawn whole.
+    everything = everything || !m_drawn || !(fit == m_fit);
     prepare(surface, fit);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return shown;
+    m_drawn = !(SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0);
+    if (!m_drawn) return shown;
     std::vector<ClipRect> parts;
     if (everything) {
         // The bars beside the stage are black, and the whole surface is shown anew.

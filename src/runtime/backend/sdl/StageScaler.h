@@ -44,7 +44,8 @@ struct PixelPacking {
 class StageScaler {
 public:
     // Scales the given rectangles of the (opaque) stage into the surface; with
-    // `everything` the whole surface, bars included, whatever the rectangles. The
+    // `everything` the whole surface, bars included, whatever the rectangles, as
+    // also on the first draw and whenever the surface's size has changed. The
     // surface's rectangles it changed, to be sent to the display.
     std::vector<SDL_Rect> draw(SDL_Surface* target, const Bitmap& stage, const std::vector<ClipRect>& changed,
                                bool everything);
@@ -69,6 +70,7 @@ private:
     void finish(SDL_Surface* surface, int x, int y, int count);
 
     StageFit m_fit;
+    bool m_drawn = false;  // something was drawn at m_fit
     Taps m_columns, m_rows;
     // A surface of four bytes a pixel with eight bits a colour is written directly;
     // any other goes through SDL's conversion.
