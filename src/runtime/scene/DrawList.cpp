@@ -25,6 +25,21 @@ void placedBox(double w, double h, const Matrix& m, double& x0, double& y0, doub
     }
 }
 
+// Whether m only moves by whole pixels: a picture under it is copied, not resampled.
+bool wholePixelMove(const Matrix& m) {
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && wholeNumber(m.tx) && wholeNumber(m.ty);
+}
+
+// The target pixels a picture's rectangle [0,w) x [0,h) placed under m can touch:
+// resampled, it reads a pixel around its placed box.
+ClipRect blitBox(double w, double h, const Matrix& m) {
+    double x0, y0, x1, y1;
+    placedBox(w, h, m, x0, y0, x1, y1);
+    if (wholePixelMove(m)) return ClipRect{toPixel(x0), toPixel(y0), toPixel(x1), toPixel(y1)};
+    return ClipRect{toPixel(std::floor(x0) - 1), toPixel(std::floor(y0) - 1), toPixel(std::ceil(x1) + 1),
+                    toPixel(std::ceil(y1) + 1)};
+}
+
 bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0; }
 
 // The pixels an axis-aligned placed box covers whole. Off the pixel grid, a hair
@@ -80,16 +95,8 @@ DrawOp DrawOp::blit(const Bitmap& picture, const Matrix& m, double alpha) {
     op.alpha = alpha;
     op.picture = &picture;
     op.pictureId = picture.contentId();
-    double x0, y0, x1, y1;
-    placedBox(picture.width(), picture.height(), m, x0, y0, x1, y1);
-    const bool translation = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && wholeNumber(m.tx) && wholeNumber(m.ty);
-    if (translation) {
-        op.bounds = ClipRect{toPixel(x0), toPixel(y0), toPixel(x1), toPixel(y1)};
-    } else {
-        // Resampling reads a pixel around the placed box.
-        op.bounds = ClipRect{toPixel(std::floor(x0) - 1), toPixel(std::floor(y0) - 1), toPixel(std::ceil(x1) + 1),
-                             toPixel(std::ceil(y1) + 1)};
-    }
+    op.bounds = blitBox(picture.width(), picture.height(), m);
+    const bool translation = wholePixelMove(m);
     const AlphaSpans& spans = picture.alphaSpans();
     if (alpha >= 1 && axisAligned(m) && spans.opaqueX0 < spans.opaqueX1) {
         // Resampling blends each pixel with its neighbours: inside the picture's edge
@@ -199,20 +206,9 @@ bool addRewritten(const DrawOp& before, const DrawOp& after, const ClipRect& are
         return false;
     areas.clear();
     if (!after.history->changedBetween(before.pictureId, after.pictureId, areas)) return false;
-    const Matrix& m = after.m;
-    const bool translation = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && wholeNumber(m.tx) && wholeNumber(m.ty);
     for (const ClipRect& a : areas) {
-        ClipRect r;
-        if (translation) {
-            r = ClipRect{toPixel(a.x0 + m.tx), toPixel(a.y0 + m.ty), toPixel(a.x1 + m.tx), toPixel(a.y1 + m.ty)};
-        } else {
-            // Resampled, a target pixel reads the picture a pixel around where it lands.
-            double x0, y0, x1, y1;
-            placedBox(a.x1 - a.x0, a.y1 - a.y0, m * Matrix::translate(a.x0, a.y0), x0, y0, x1, y1);
-            r = ClipRect{toPixel(std::floor(x0) - 1), toPixel(std::floor(y0) - 1), toPixel(std::ceil(x1) + 1),
-                         toPixel(std::ceil(y1) + 1)};
-        }
-        r = intersect(intersect(r, after.bounds), area);
+        const ClipRect placed = blitBox(a.x1 - a.x0, a.y1 - a.y0, after.m * Matrix::translate(a.x0, a.y0));
+        const ClipRect r = intersect(intersect(placed, after.bounds), area);
         if (!isEmpty(r)) out.push_back(r);
     }
     return true;
